@@ -1,0 +1,104 @@
+#pragma once
+// An off-screen bitmap and the canvas that draws on it.
+//
+// Every primitive but text is rasterised here, on the bitmap's pixels, so that
+// the pixel rules below hold exactly on every platform:
+//   FillRect     covers columns Left..Right-1 and rows Top..Bottom-1.
+//   LineTo       paints the pen position and the points up to the end point,
+//                but not the end point itself; the pen then stands there.
+//   FloodFill    (fsBorder) paints, in the brush colour, the 4-connected region
+//                around the seed that is bounded by pixels of the border colour.
+//   Ellipse      the ellipse inscribed in (X1,Y1)-(X2,Y2) with the right and
+//                bottom edges excluded: pixels X1..X2-1, Y1..Y2-1; outline in
+//                the pen colour, inside in the brush colour.
+//   TextOut      the first character cell's top-left corner at (X,Y); glyphs
+//                in the font colour, the cells behind them in the brush colour.
+// Everything is clipped to the bitmap; coordinates may lie anywhere.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/graphics_types.h"
+
+namespace platform {
+
+// Pixels as 0xFFRRGGBB words, row after row (the layout of a 32-bit RGB image).
+class TBitmap {
+ public:
+  TBitmap() = default;
+  TBitmap(int width, int height);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return width_ == 0 || height_ == 0; }
+
+  TColor Pixel(int x, int y) const;          // clWhite-like value; clBlack outside
+  void SetPixel(int x, int y, TColor color);  // ignored outside
+  std::uint32_t* Scanline(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+  const std::uint32_t* Scanline(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+  const std::uint32_t* Bits() const { return pixels_.data(); }
+  std::uint32_t* Bits() { return pixels_.data(); }
+
+  static std::uint32_t ToWord(TColor color);  // system colours resolved first
+  static TColor FromWord(std::uint32_t word);
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint32_t> pixels_;
+};
+
+class TPen {
+ public:
+  TColor Color = clBlack;  // always one pixel wide and solid
+};
+
+class TBrush {
+ public:
+  TColor Color = clWhite;  // always solid
+};
+
+class TFont {
+ public:
+  std::string Name;        // empty: the window's face
+  int Size = 8;            // points; the character height is Size * 96 / 72, rounded
+  TColor Color = clWindowText;
+  bool Bold = false;
+
+  // Character height in pixels at the screen's 96 pixels per inch.
+  int PixelHeight() const;
+};
+
+enum class TFillStyle { fsBorder, fsSurface };
+
+class TCanvas {
+ public:
+  explicit TCanvas(TBitmap& bitmap) : bitmap_(&bitmap) {}
+
+  TPen Pen;
+  TBrush Brush;
+  TFont Font;
+
+  // Called after every drawing operation, so the owner can schedule a repaint.
+  std::function<void()> OnChange;
+
+  void FillRect(const TRect& rect);
+  void MoveTo(int x, int y);
+  void LineTo(int x, int y);
+  void FloodFill(int x, int y, TColor color, TFillStyle style);
+  void Ellipse(int x1, int y1, int x2, int y2);
+  void TextOut(int x, int y, const std::string& text);
+
+  TPoint PenPos() const { return penPos_; }
+  TBitmap& Bitmap() { return *bitmap_; }
+
+ private:
+  void changed();
+
+  TBitmap* bitmap_;
+  TPoint penPos_{};
+};
+
+}  // namespace platform

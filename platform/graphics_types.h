@@ -1,0 +1,59 @@
+#pragma once
+// Value types of the drawing layer: colours, points and rectangles.
+
+#include <cstdint>
+
+namespace platform {
+
+// A colour as the layout and the scene name it: the low byte is red, then
+// green, then blue. Values with the top bit set name a system colour whose
+// RGB value the desktop's palette decides (see ColorToRGB in widgets).
+struct TColor {
+  std::uint32_t value = 0;
+
+  constexpr bool isSystem() const { return (value & 0x80000000u) != 0; }
+  constexpr int red() const { return static_cast<int>(value & 0xFF); }
+  constexpr int green() const { return static_cast<int>((value >> 8) & 0xFF); }
+  constexpr int blue() const { return static_cast<int>((value >> 16) & 0xFF); }
+  friend constexpr bool operator==(TColor, TColor) = default;
+};
+
+constexpr TColor RGB(int r, int g, int b) {
+  return TColor{static_cast<std::uint32_t>(r & 0xFF) | (static_cast<std::uint32_t>(g & 0xFF) << 8) |
+                (static_cast<std::uint32_t>(b & 0xFF) << 16)};
+}
+
+inline constexpr TColor clBlack{0x000000};
+inline constexpr TColor clWhite{0xFFFFFF};
+inline constexpr TColor clAqua{0xFFFF00};
+inline constexpr TColor clNavy{0x800000};
+inline constexpr TColor clRed{0x0000FF};
+inline constexpr TColor clBlue{0xFF0000};
+inline constexpr TColor clMoneyGreen{0xC0DCC0};
+// System colours, resolved against the desktop palette when painted.
+inline constexpr TColor clBtnFace{0x8000000F};
+inline constexpr TColor clWindow{0x80000005};
+inline constexpr TColor clWindowText{0x80000008};
+
+// A point in pixels; x grows to the right, y downward.
+struct TPoint {
+  int x = 0;
+  int y = 0;
+  friend constexpr bool operator==(TPoint, TPoint) = default;
+};
+
+// A rectangle whose Right and Bottom are exclusive: it covers the columns
+// Left .. Right-1 and the rows Top .. Bottom-1.
+struct TRect {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+
+  constexpr int width() const { return Right - Left; }
+  constexpr int height() const { return Bottom - Top; }
+  constexpr bool isEmpty() const { return Right <= Left || Bottom <= Top; }
+  friend constexpr bool operator==(TRect, TRect) = default;
+};
+
+}  // namespace platform

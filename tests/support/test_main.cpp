@@ -1,0 +1,15 @@
+// The main of every test program: a real QApplication on the offscreen
+// platform (unless the environment names another), with the window's fonts.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "platform/fonts.h"
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  ::testing::InitGoogleTest(&argc, argv);
+  QApplication app(argc, argv);
+  platform::InstallFontSubstitutions();
+  return RUN_ALL_TESTS();
+}
