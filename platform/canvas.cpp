@@ -1,1 +1,323 @@
-// implemented next
+#include "platform/canvas.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+namespace {
+
+using i64 = std::int64_t;
+
+// A system colour's RGB value: the application palette's role where one
+// matches, the classic desktop defaults when no application object exists.
+TColor resolveSystemColor(TColor color) {
+  struct Entry {
+    std::uint32_t index;
+    QPalette::ColorRole role;
+    TColor fallback;
+  };
+  static constexpr Entry kEntries[] = {
+      {5, QPalette::Base, RGB(255, 255, 255)},              // window background
+      {8, QPalette::Text, RGB(0, 0, 0)},                    // window text
+      {13, QPalette::Highlight, RGB(0, 120, 215)},          // selection
+      {14, QPalette::HighlightedText, RGB(255, 255, 255)},  // selected text
+      {15, QPalette::Button, RGB(240, 240, 240)},           // button face
+      {18, QPalette::ButtonText, RGB(0, 0, 0)},             // button text
+  };
+  const std::uint32_t index = color.value & 0xFF;
+  for (const Entry& entry : kEntries) {
+    if (entry.index != index) continue;
+    if (!QGuiApplication::instance()) return entry.fallback;
+    const QColor c = QGuiApplication::palette().color(QPalette::Active, entry.role);
+    return RGB(c.red(), c.green(), c.blue());
+  }
+  return clBlack;
+}
+
+// Pixels compare by their RGB part only; the top byte of a word is padding.
+inline bool sameRgb(std::uint32_t a, std::uint32_t b) { return ((a ^ b) & 0x00FFFFFFu) == 0; }
+
+}  // namespace
+
+// ---- TBitmap ---------------------------------------------------------------
+
+TBitmap::TBitmap(int width, int height)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(static_cast<std::size_t>(width_) * height_, 0xFFFFFFFFu) {
+  if (width_ == 0 || height_ == 0) width_ = height_ = 0;
+}
+
+TColor TBitmap::Pixel(int x, int y) const {
+  if (!Contains(x, y)) return clBlack;
+  return FromWord(Scanline(y)[x]);
+}
+
+void TBitmap::SetPixel(int x, int y, TColor color) {
+  if (Contains(x, y)) Scanline(y)[x] = ToWord(color);
+}
+
+std::uint32_t TBitmap::ToWord(TColor color) {
+  if (color.isSystem()) color = resolveSystemColor(color);
+  return 0xFF000000u | (static_cast<std::uint32_t>(color.red()) << 16) |
+         (static_cast<std::uint32_t>(color.green()) << 8) | static_cast<std::uint32_t>(color.blue());
+}
+
+TColor TBitmap::FromWord(std::uint32_t word) {
+  return RGB(static_cast<int>((word >> 16) & 0xFF), static_cast<int>((word >> 8) & 0xFF),
+             static_cast<int>(word & 0xFF));
+}
+
+// ---- TFont -----------------------------------------------------------------
+
+int TFont::PixelHeight() const {
+  // Size * 96 / 72 rounded to nearest, halves away from zero.
+  const i64 scaled = static_cast<i64>(Size) * 96;
+  return static_cast<int>(scaled >= 0 ? (scaled + 36) / 72 : -((-scaled + 36) / 72));
+}
+
+// ---- TCanvas ---------------------------------------------------------------
+
+void TCanvas::changed() {
+  if (OnChange) OnChange();
+}
+
+void TCanvas::fillClipped(const TRect& rect, std::uint32_t word) {
+  TBitmap& bmp = *bitmap_;
+  const int left = std::max(rect.Left, 0);
+  const int top = std::max(rect.Top, 0);
+  const int right = std::min(rect.Right, bmp.Width());
+  const int bottom = std::min(rect.Bottom, bmp.Height());
+  if (left >= right || top >= bottom) return;
+  for (int y = top; y < bottom; ++y) {
+    std::uint32_t* row = bmp.Scanline(y);
+    std::fill(row + left, row + right, word);
+  }
+}
+
+void TCanvas::FillRect(const TRect& rect) {
+  fillClipped(rect, TBitmap::ToWord(Brush.Color));
+  changed();
+}
+
+void TCanvas::MoveTo(int x, int y) { penPos_ = TPoint{x, y}; }
+
+void TCanvas::LineTo(int x, int y) {
+  TBitmap& bmp = *bitmap_;
+  const i64 x0 = penPos_.x, y0 = penPos_.y;
+  const i64 x1 = x, y1 = y;
+  penPos_ = TPoint{x, y};
+  const std::uint32_t word = TBitmap::ToWord(Pen.Color);
+  const i64 w = bmp.Width(), h = bmp.Height();
+
+  if (y0 == y1 || x0 == x1) {
+    // A straight run, start included, end excluded: [lo, hi) along its axis.
+    const bool horizontal = (y0 == y1);
+    const i64 a = horizontal ? x0 : y0, b = horizontal ? x1 : y1;
+    i64 lo = a < b ? a : b + 1;
+    i64 hi = a < b ? b : a + 1;
+    const i64 fixed = horizontal ? y0 : x0;
+    const i64 extent = horizontal ? w : h;
+    const i64 across = horizontal ? h : w;
+    lo = std::max<i64>(lo, 0);
+    hi = std::min<i64>(hi, extent);
+    if (fixed >= 0 && fixed < across && lo < hi) {
+      if (horizontal) {
+        std::uint32_t* row = bmp.Scanline(static_cast<int>(fixed));
+        std::fill(row + lo, row + hi, word);
+      } else {
+        for (i64 row = lo; row < hi; ++row) bmp.Scanline(static_cast<int>(row))[fixed] = word;
+      }
+    }
+    changed();
+    return;
+  }
+
+  // A slanted line: one pixel for each step t = 0 .. major-1 along the longer
+  // axis; the shorter axis's offset is round(t * minor / major) with exact
+  // halves kept back toward the start, i.e. ceil((2*t*minor - major) / (2*major)).
+  const i64 dx = x1 - x0, dy = y1 - y0;
+  const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+  const i64 major = xMajor ? (dx < 0 ? -dx : dx) : (dy < 0 ? -dy : dy);
+  const i64 minor = xMajor ? (dy < 0 ? -dy : dy) : (dx < 0 ? -dx : dx);
+  const i64 majorStep = xMajor ? (dx < 0 ? -1 : 1) : (dy < 0 ? -1 : 1);
+  const i64 minorStep = xMajor ? (dy < 0 ? -1 : 1) : (dx < 0 ? -1 : 1);
+  const i64 majorStart = xMajor ? x0 : y0;
+  const i64 minorStart = xMajor ? y0 : x0;
+  const i64 majorExtent = xMajor ? w : h;
+  const i64 minorExtent = xMajor ? h : w;
+
+  // Clip along the major axis exactly; the minor axis is checked per pixel
+  // (at most one bitmap side's worth of steps remain).
+  i64 tFirst = 0, tLast = major - 1;
+  if (majorStep > 0) {
+    tFirst = std::max(tFirst, -majorStart);
+    tLast = std::min(tLast, majorExtent - 1 - majorStart);
+  } else {
+    tFirst = std::max(tFirst, majorStart - (majorExtent - 1));
+    tLast = std::min(tLast, majorStart);
+  }
+  if (tFirst <= tLast) {
+    // offset = ceil(num / den) kept as offset*den - num = rem, 0 <= rem < den.
+    const i64 den = 2 * major;
+    const __int128 num = static_cast<__int128>(2 * tFirst) * minor - major;
+    __int128 q = -num / den;  // floor(-num / den), den > 0
+    if ((-num) % den != 0 && -num < 0) --q;
+    i64 offset = static_cast<i64>(-q);
+    i64 rem = static_cast<i64>(static_cast<__int128>(offset) * den - num);
+    for (i64 t = tFirst; t <= tLast; ++t) {
+      const i64 a = majorStart + majorStep * t;
+      const i64 b = minorStart + minorStep * offset;
+      if (b >= 0 && b < minorExtent) {
+        if (xMajor)
+          bmp.Scanline(static_cast<int>(b))[a] = word;
+        else
+          bmp.Scanline(static_cast<int>(a))[b] = word;
+      }
+      rem -= 2 * minor;
+      if (rem < 0) {
+        ++offset;
+        rem += den;
+      }
+    }
+  }
+  changed();
+}
+
+void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
+  TBitmap& bmp = *bitmap_;
+  const std::uint32_t key = TBitmap::ToWord(color);
+  const std::uint32_t fill = TBitmap::ToWord(Brush.Color);
+  const bool border = (style == TFillStyle::fsBorder);
+  // A pixel belongs to the region when it is not the border colour (border
+  // mode) or is the surface colour (surface mode).
+  auto inside = [&](std::uint32_t p) { return sameRgb(p, key) != border; };
+
+  if (!bmp.Contains(x, y) || !inside(bmp.Scanline(y)[x]) || (!border && sameRgb(key, fill))) {
+    changed();
+    return;
+  }
+
+  const int w = bmp.Width(), h = bmp.Height();
+  // Painting may leave region pixels looking like unpainted ones (the brush
+  // colour may already be there), so visited spans are marked apart.
+  std::vector<std::uint8_t> done(static_cast<std::size_t>(w) * h, 0);
+  struct Seed {
+    int x, y;
+  };
+  std::vector<Seed> stack;
+  stack.push_back({x, y});
+
+  // Pushes one seed for every run of unvisited region pixels in row y
+  // between columns l and r.
+  auto scanRow = [&](int row, int l, int r) {
+    const std::uint32_t* pixels = bmp.Scanline(row);
+    const std::uint8_t* mark = done.data() + static_cast<std::size_t>(row) * w;
+    int i = l;
+    while (i <= r) {
+      while (i <= r && (mark[i] || !inside(pixels[i]))) ++i;
+      if (i > r) break;
+      stack.push_back({i, row});
+      while (i <= r && !mark[i] && inside(pixels[i])) ++i;
+    }
+  };
+
+  while (!stack.empty()) {
+    const Seed s = stack.back();
+    stack.pop_back();
+    std::uint32_t* pixels = bmp.Scanline(s.y);
+    std::uint8_t* mark = done.data() + static_cast<std::size_t>(s.y) * w;
+    if (mark[s.x]) continue;
+    // Every span is filled whole between its bounding pixels, so an unvisited
+    // seed lies in an unvisited span.
+    int l = s.x, r = s.x;
+    while (l > 0 && inside(pixels[l - 1])) --l;
+    while (r < w - 1 && inside(pixels[r + 1])) ++r;
+    std::fill(pixels + l, pixels + r + 1, fill);
+    std::fill(mark + l, mark + r + 1, std::uint8_t{1});
+    if (s.y > 0) scanRow(s.y - 1, l, r);
+    if (s.y < h - 1) scanRow(s.y + 1, l, r);
+  }
+  changed();
+}
+
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+  TBitmap& bmp = *bitmap_;
+  const i64 w = static_cast<i64>(x2) - x1;
+  const i64 h = static_cast<i64>(y2) - y1;
+  // Rows of the box that are visible; columns are clipped per row.
+  const i64 jFirst = std::max<i64>(0, -static_cast<i64>(y1));
+  const i64 jLast = std::min<i64>(h - 1, static_cast<i64>(bmp.Height()) - 1 - y1);
+  if (w <= 0 || h <= 0 || jFirst > jLast || x2 <= 0 || x1 >= bmp.Width()) {
+    changed();
+    return;
+  }
+
+  // Row j of the box covers the columns l(j) .. w-1-l(j) (box-relative): the
+  // pixels whose centres lie inside the ellipse through the box's edges,
+  //   (2i+1-w)^2 h^2 + (2j+1-h)^2 w^2 <= w^2 h^2,
+  // and always the whole middle row(s), so the ellipse reaches all four sides
+  // of the box however thin it is. Rows mirror each other by construction.
+  const long double W = static_cast<long double>(w), H = static_cast<long double>(h);
+  // Tested as a^2 h^2 <= (h^2 - b^2) w^2, which cannot overflow for boxes
+  // as large as the int range allows.
+  using u128 = unsigned __int128;
+  const u128 w2 = static_cast<u128>(w) * static_cast<std::uint64_t>(w);
+  const u128 h2 = static_cast<u128>(h) * static_cast<std::uint64_t>(h);
+  auto insideAt = [&](i64 i, i64 j) {
+    const i64 sa = 2 * i + 1 - w, sb = 2 * j + 1 - h;
+    const u128 a = static_cast<std::uint64_t>(sa < 0 ? -sa : sa);
+    const u128 b = static_cast<std::uint64_t>(sb < 0 ? -sb : sb);
+    return a * a * h2 <= (h2 - b * b) * w2;
+  };
+  auto spanLeft = [&](i64 j) -> i64 {  // l(j); a value > (w-1)/2 means the row is empty
+    if (j < 0 || j >= h) return w;
+    if (2 * j + 1 == h || 2 * j + 2 == h || 2 * j == h) return 0;
+    const long double dy = (2 * j + 1 - h) / H;
+    const long double half = W * std::sqrt(std::max(0.0L, 1.0L - dy * dy)) / 2;
+    i64 l = static_cast<i64>(std::ceil((W - 1) / 2 - half));
+    l = std::clamp<i64>(l, 0, (w - 1) / 2 + 1);
+    while (l > 0 && insideAt(l - 1, j)) --l;
+    while (l <= (w - 1) / 2 && !insideAt(l, j)) ++l;
+    // The middle column(s) reach every row.
+    return std::min(l, (w - 1) / 2);
+  };
+
+  const std::uint32_t penWord = TBitmap::ToWord(Pen.Color);
+  const std::uint32_t brushWord = TBitmap::ToWord(Brush.Color);
+  const i64 bmpW = bmp.Width();
+  // Paints box-relative columns [a, b] of a bitmap row, clipped.
+  auto paint = [&](std::uint32_t* row, i64 a, i64 b, std::uint32_t word) {
+    a = std::max<i64>(a + x1, 0);
+    b = std::min<i64>(b + x1, bmpW - 1);
+    if (a <= b) std::fill(row + a, row + b + 1, word);
+  };
+
+  i64 above = spanLeft(jFirst - 1), here = spanLeft(jFirst);
+  for (i64 j = jFirst; j <= jLast; ++j) {
+    const i64 below = spanLeft(j + 1);
+    std::uint32_t* row = bmp.Scanline(static_cast<int>(y1 + j));
+    const i64 l = here, r = w - 1 - here;
+    // A pixel of the row is inside when both vertical neighbours are in the
+    // ellipse and it is not the row's first or last; the rest is outline.
+    const i64 innerL = std::max({l + 1, above, below});
+    const i64 innerR = std::min({r - 1, w - 1 - above, w - 1 - below});
+    if (innerL <= innerR) {
+      paint(row, l, innerL - 1, penWord);
+      paint(row, innerL, innerR, brushWord);
+      paint(row, innerR + 1, r, penWord);
+    } else {
+      paint(row, l, r, penWord);
+    }
+    above = here;
+    here = below;
+  }
+  changed();
+}
+
+}  // namespace platform

@@ -3,18 +3,32 @@
 //
 // Every primitive but text is rasterised here, on the bitmap's pixels, so that
 // the pixel rules below hold exactly on every platform:
-//   FillRect     covers columns Left..Right-1 and rows Top..Bottom-1.
+//   FillRect     covers columns Left..Right-1 and rows Top..Bottom-1 in the
+//                brush colour; a rectangle with Right <= Left or Bottom <= Top
+//                paints nothing.
+//   MoveTo       only moves the pen.
 //   LineTo       paints the pen position and the points up to the end point,
 //                but not the end point itself; the pen then stands there.
-//   FloodFill    (fsBorder) paints, in the brush colour, the 4-connected region
-//                around the seed that is bounded by pixels of the border colour.
+//                Horizontal and vertical lines are exact runs; a slanted line
+//                takes one pixel per step of its longer axis, the other axis
+//                rounded to nearest with halves kept back toward the start.
+//   FloodFill    fsBorder: paints, in the brush colour, the 4-connected region
+//                around the seed that is bounded by pixels of the given colour;
+//                nothing when the seed is outside or has that colour itself.
+//                fsSurface: paints the 4-connected region of that colour.
 //   Ellipse      the ellipse inscribed in (X1,Y1)-(X2,Y2) with the right and
-//                bottom edges excluded: pixels X1..X2-1, Y1..Y2-1; outline in
-//                the pen colour, inside in the brush colour.
+//                bottom edges excluded: pixels X1..X2-1, Y1..Y2-1, touching all
+//                four edges, mirror-symmetric in both axes; a one-pixel outline
+//                in the pen colour, the inside in the brush colour. An empty
+//                box (X2 <= X1 or Y2 <= Y1) paints nothing.
 //   TextOut      the first character cell's top-left corner at (X,Y); glyphs
-//                in the font colour, the cells behind them in the brush colour.
-// Everything is clipped to the bitmap; coordinates may lie anywhere.
+//                in the font colour without antialiasing, the cells behind them
+//                (advance width x TextHeight) in the brush colour.
+// Everything is clipped to the bitmap; coordinates may lie anywhere, negative
+// ones included. Each operation calls OnChange afterwards, even one that
+// painted nothing visible.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,7 +38,9 @@
 
 namespace platform {
 
-// Pixels as 0xFFRRGGBB words, row after row (the layout of a 32-bit RGB image).
+// Pixels as 0xFFRRGGBB words, row after row with no padding (the layout of
+// QImage::Format_RGB32, so a widget can show it without copying). A new bitmap
+// is white.
 class TBitmap {
  public:
   TBitmap() = default;
@@ -33,13 +49,15 @@ class TBitmap {
   int Width() const { return width_; }
   int Height() const { return height_; }
   bool Empty() const { return width_ == 0 || height_ == 0; }
+  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
-  TColor Pixel(int x, int y) const;          // clWhite-like value; clBlack outside
+  TColor Pixel(int x, int y) const;          // an RGB colour; clBlack outside
   void SetPixel(int x, int y, TColor color);  // ignored outside
   std::uint32_t* Scanline(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
   const std::uint32_t* Scanline(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
   const std::uint32_t* Bits() const { return pixels_.data(); }
   std::uint32_t* Bits() { return pixels_.data(); }
+  int BytesPerLine() const { return width_ * 4; }
 
   static std::uint32_t ToWord(TColor color);  // system colours resolved first
   static TColor FromWord(std::uint32_t word);
@@ -67,7 +85,8 @@ class TFont {
   TColor Color = clWindowText;
   bool Bold = false;
 
-  // Character height in pixels at the screen's 96 pixels per inch.
+  // Character height in pixels at the screen's 96 pixels per inch, rounded
+  // to nearest with halves away from zero (10 pt: 13 px).
   int PixelHeight() const;
 };
 
@@ -91,11 +110,18 @@ class TCanvas {
   void Ellipse(int x1, int y1, int x2, int y2);
   void TextOut(int x, int y, const std::string& text);
 
+  // The cell box that TextOut fills for a text in the current font: its total
+  // advance width and the font's height (ascent + descent). Need a
+  // QGuiApplication, as TextOut does.
+  int TextWidth(const std::string& text) const;
+  int TextHeight(const std::string& text) const;
+
   TPoint PenPos() const { return penPos_; }
   TBitmap& Bitmap() { return *bitmap_; }
 
  private:
   void changed();
+  void fillClipped(const TRect& rect, std::uint32_t word);
 
   TBitmap* bitmap_;
   TPoint penPos_{};

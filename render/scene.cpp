@@ -1,1 +1,93 @@
-// implemented next
+#include "render/scene.h"
+
+#include <climits>
+#include <limits>
+
+namespace render {
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "the ball's box is defined in x87 extended precision: long double must have a 64-bit mantissa");
+
+namespace {
+
+using platform::clAqua;
+using platform::clBlack;
+using platform::clNavy;
+using platform::clRed;
+using platform::clWhite;
+
+// Truncation toward zero, as a picture coordinate. Values beyond the int range
+// (and NaN) saturate: such a box lies far outside any picture anyway.
+int truncToInt(long double v) {
+  if (v >= static_cast<long double>(INT_MAX)) return INT_MAX;
+  if (!(v > static_cast<long double>(INT_MIN))) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+}  // namespace
+
+SlopePoint SlopeToCanvas(long double position) { return {4 * position + 40, 300 - position}; }
+
+void DrawScene(platform::TCanvas& canvas, int width, int height, bool showScale) {
+  // 1. The whole picture white.
+  canvas.Brush.Color = clWhite;
+  canvas.FillRect(platform::TRect{0, 0, width, height});
+
+  // 2-3. The right triangle: ground, upright, slope. Each line leaves out its
+  // end point, which the next line starts on, so all three corners are painted.
+  canvas.Pen.Color = clBlack;
+  canvas.MoveTo(40, 300);
+  canvas.LineTo(840, 300);
+  canvas.LineTo(840, 100);
+  canvas.LineTo(40, 300);
+
+  // 4. Its inside aqua, bounded by the black outline.
+  canvas.Brush.Color = clAqua;
+  canvas.FloodFill(140, 290, clBlack, platform::TFillStyle::fsBorder);
+
+  // 5.
+  if (!showScale) return;
+
+  // 6. Short ticks at 10, 20, ..., 190 cm: 3 pixels straight down.
+  canvas.Pen.Color = clBlack;
+  for (int i = 40; i < 800; i += 40) {
+    canvas.MoveTo(i + 40, 300 - i / 4);
+    canvas.LineTo(i + 40, 303 - i / 4);
+  }
+
+  // 7. Long ticks at 50, 100 and 150 cm: 15 pixels down, drifting 2 to the right.
+  canvas.Pen.Color = clBlack;
+  for (int i = 200; i < 800; i += 200) {
+    canvas.MoveTo(i + 40, 300 - i / 4);
+    canvas.LineTo(i + 42, 315 - i / 4);
+  }
+
+  // 8. The label font; its face stays the default.
+  canvas.Font.Color = clNavy;
+  canvas.Font.Size = 10;
+
+  // 9. The labels. Their cells take the brush colour, still aqua from step 4.
+  canvas.TextOut(235, 257, "50");
+  canvas.TextOut(435, 207, "100");
+  canvas.TextOut(635, 157, "150");
+}
+
+platform::TRect BallBox(double position) {
+  // Each edge in extended precision, grouped as (4x + 40) + 5 and so on, then
+  // truncated toward zero, so boxes just left of the foot move right.
+  const long double x = position;
+  const int x2 = truncToInt((4 * x + 40) + 5);
+  const int y2 = truncToInt(300 - x);
+  const int y1 = truncToInt((300 - x) - 15);
+  const int x1 = truncToInt((4 * x + 40) - 10);
+  return platform::TRect{x1, y1, x2, y2};
+}
+
+void DrawBall(platform::TCanvas& canvas, double position) {
+  canvas.Pen.Color = clBlack;
+  canvas.Brush.Color = clRed;
+  const platform::TRect box = BallBox(position);
+  canvas.Ellipse(box.Left, box.Top, box.Right, box.Bottom);
+}
+
+}  // namespace render
