@@ -1,0 +1,39 @@
+#pragma once
+// Push buttons: OnClick on a mouse click, and on Space or Enter while the
+// button has the keyboard focus.
+
+#include <string>
+
+#include "platform/controls.h"
+
+namespace platform {
+
+class TButton : public TWinControl {
+ public:
+  explicit TButton(TComponent* owner);
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string caption);
+  // Presses the button from code, as a click would.
+  void Click();
+
+  TNotifyEvent OnClick;
+
+  bool SetProperty(const std::string& name, const TPropertyValue& value) override;
+  bool BindEvent(const std::string& event, const std::string& method, TForm& form) override;
+
+ protected:
+  void FontChanged() override;
+
+ private:
+  std::string caption_;
+};
+
+// A button that may carry a glyph; this program's has none (Kind bkCustom).
+class TBitBtn : public TButton {
+ public:
+  using TButton::TButton;
+  bool SetProperty(const std::string& name, const TPropertyValue& value) override;
+};
+
+}  // namespace platform

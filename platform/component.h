@@ -1,0 +1,67 @@
+#pragma once
+// The root of the component layer: objects, components with an owner and a
+// name, the values that a layout assigns to their properties, and the event
+// types the handlers take.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class TForm;
+
+class TObject {
+ public:
+  virtual ~TObject() = default;
+};
+
+using TNotifyEvent = std::function<void(TObject* sender)>;
+
+// A value of a property as the layout resource writes it.
+struct TPropertyValue {
+  enum class Kind { Integer, String, Identifier, Set };
+  Kind kind = Kind::Integer;
+  long long integer = 0;
+  std::string text;                // String and Identifier
+  std::vector<std::string> items;  // Set
+
+  bool AsBool() const;                // True / False
+  int AsInt() const;                  // Integer
+  const std::string& AsText() const;  // String or Identifier
+};
+
+// A component belongs to its owner, which destroys it; components are made by
+// the layout reader from their class name.
+class TComponent : public TObject {
+ public:
+  explicit TComponent(TComponent* owner);
+  ~TComponent() override;
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  TComponent* Owner() const { return owner_; }
+  const std::vector<TComponent*>& Components() const { return owned_; }
+  TComponent* FindComponent(const std::string& name) const;
+
+  // Assigns one property read from the layout; false when the component has
+  // no such property or the value does not fit it.
+  virtual bool SetProperty(const std::string& name, const TPropertyValue& value);
+  // Binds an event of this component to a published method of the form.
+  virtual bool BindEvent(const std::string& event, const std::string& method, TForm& form);
+  // Assigns a property that names another component of the form; the reader
+  // resolves these once every component exists.
+  virtual bool SetReference(const std::string& name, TComponent* component);
+  // The layout reader calls this once all properties of the component are set.
+  virtual void Loaded() {}
+
+ private:
+  std::string name_;
+  TComponent* owner_;
+  std::vector<TComponent*> owned_;  // in creation order; destroyed in reverse
+};
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+// A one-line text field. This program's fields are read-only: only the
+// handlers write them. The text is selected when the field gets the focus by
+// the keyboard; a right click shows the system's own edit menu.
+
+#include <string>
+
+#include "platform/controls.h"
+
+namespace platform {
+
+class TEdit : public TWinControl {
+ public:
+  explicit TEdit(TComponent* owner);
+
+  std::string Text() const;
+  void SetText(const std::string& text);
+  bool ReadOnly() const;
+
+  bool SetProperty(const std::string& name, const TPropertyValue& value) override;
+
+ protected:
+  void ColorChanged() override;
+  void FontChanged() override;
+};
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+// Conversions at the Qt edge. Only the platform's own sources include this.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <string>
+
+#include "platform/controls.h"
+#include "platform/graphics_types.h"
+
+namespace platform {
+
+QColor ToQColor(TColor color);  // system colours from the application palette
+QFont ToQFont(const TControlFont& font);
+inline QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+inline std::string ToStdString(const QString& text) { return text.toStdString(); }
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+// A horizontal slider. OnChange follows every scroll notification: each key
+// step, each page step of a click on the track, each step of a drag, and once
+// more when the key or the mouse button is released, whether or not the
+// position moved.
+
+#include "platform/controls.h"
+
+namespace platform {
+
+class TTrackBar : public TWinControl {
+ public:
+  explicit TTrackBar(TComponent* owner);
+
+  int Position() const;
+  // From code: raises OnChange only when the value changes.
+  void SetPosition(int position);
+  int Min() const { return min_; }
+  int Max() const { return max_; }
+  int LineSize() const { return lineSize_; }
+  int PageSize() const { return pageSize_; }
+
+  TNotifyEvent OnChange;
+
+  bool SetProperty(const std::string& name, const TPropertyValue& value) override;
+  bool BindEvent(const std::string& event, const std::string& method, TForm& form) override;
+
+  // The slider's scroll notification: runs OnChange through the dispatch.
+  void Changed();
+
+ private:
+  void applyRange();
+
+  int min_ = 0;
+  int max_ = 10;
+  int lineSize_ = 1;
+  int pageSize_ = 2;
+  int frequency_ = 1;
+};
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+// A spinner with an upper and a lower arrow. It keeps a position of its own,
+// Min to Max by Increment, that nothing else reads. A press that moves the
+// position raises OnClick with the arrow; one that cannot (down at Min, up at
+// Max, without Wrap) raises nothing. A held arrow repeats.
+
+#include <functional>
+
+#include "platform/controls.h"
+
+namespace platform {
+
+enum TUDBtnType { btNext = 0, btPrev = 1 };  // upper arrow, lower arrow
+using TUDClickEvent = std::function<void(TObject* sender, TUDBtnType button)>;
+
+class TUpDown : public TWinControl {
+ public:
+  explicit TUpDown(TComponent* owner);
+
+  int Position() const { return position_; }
+  int Min() const { return min_; }
+  int Max() const { return max_; }
+  int Increment() const { return increment_; }
+  bool Wrap() const { return wrap_; }
+
+  // One press of an arrow, as a click on it does.
+  void Press(TUDBtnType button);
+
+  TUDClickEvent OnClick;
+
+  bool SetProperty(const std::string& name, const TPropertyValue& value) override;
+  bool BindEvent(const std::string& event, const std::string& method, TForm& form) override;
+
+ private:
+  int position_ = 0;
+  int min_ = 0;
+  int max_ = 100;
+  int increment_ = 1;
+  bool wrap_ = false;
+};
+
+}  // namespace platform
