@@ -78,6 +78,12 @@ void TApplication::ProcessMessages() { QApplication::processEvents(QEventLoop::A
 
 void TApplication::Terminate() { QApplication::quit(); }
 
+void TApplication::Shutdown() {
+  while (!Components().empty()) delete Components().back();
+  mainForm_ = nullptr;
+  ownedQt_.reset();
+}
+
 void TApplication::Dispatch(const std::function<void()>& handler) noexcept {
   try {
     handler();

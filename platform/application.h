@@ -52,6 +52,8 @@ class TApplication : public TComponent {
   // Handles the messages that are waiting, then returns.
   void ProcessMessages();
   void Terminate();
+  // Destroys the forms and, when Initialize made it, the toolkit.
+  void Shutdown();
 
   // Runs one event handler: an EAbort is dropped, an Exception goes to the
   // error box, anything else to the low-level error box; never throws.

@@ -1,0 +1,125 @@
+#include "ui/unit1.h"
+
+#include "experiment/motion.h"
+#include "experiment/number_text.h"
+#include "experiment/state.h"
+#include "experiment/time_steps.h"
+#include "render/scene.h"
+#include "ui/messages.h"
+
+namespace ui {
+
+using experiment::State;
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1(platform::TComponent* owner) : TForm(owner) {
+  publish();
+  LoadLayout("TFORM1", "TForm1");
+}
+
+void TForm1::publish() {
+  PublishField("Panel1", Panel1);
+  PublishField("TrackBar1", TrackBar1);
+  PublishField("Button1", Button1);
+  PublishField("Panel2", Panel2);
+  PublishField("Panel3", Panel3);
+  PublishField("Label1", Label1);
+  PublishField("Edit1", Edit1);
+  PublishField("Label3", Label3);
+  PublishField("Label2", Label2);
+  PublishField("Edit2", Edit2);
+  PublishField("Timer1", Timer1);
+  PublishField("Label4", Label4);
+  PublishField("UpDown1", UpDown1);
+  PublishField("BitBtn1", BitBtn1);
+  PublishField("Image1", Image1);
+  PublishField("Label5", Label5);
+  PublishField("Label6", Label6);
+  PublishField("Label7", Label7);
+  PublishField("Label8", Label8);
+  PublishField("Label9", Label9);
+  PublishField("Panel4", Panel4);
+  PublishField("Label10", Label10);
+  PublishField("Label11", Label11);
+  PublishField("Panel5", Panel5);
+  PublishField("Label12", Label12);
+  PublishField("Label13", Label13);
+  PublishField("Label14", Label14);
+  PublishField("PopupMenu1", PopupMenu1);
+  PublishField("N1", N1);
+
+  using Notify = void(TObject*);
+  PublishMethod<Notify>("Button1Click", [this](TObject* s) { Button1Click(s); });
+  PublishMethod<Notify>("TrackBar1Change", [this](TObject* s) { TrackBar1Change(s); });
+  PublishMethod<void(TObject*, platform::TUDBtnType)>(
+      "UpDown1Click", [this](TObject* s, platform::TUDBtnType b) { UpDown1Click(s, b); });
+  PublishMethod<Notify>("Timer1Timer", [this](TObject* s) { Timer1Timer(s); });
+  PublishMethod<Notify>("BitBtn1Click", [this](TObject* s) { BitBtn1Click(s); });
+  PublishMethod<Notify>("FormCreate", [this](TObject* s) { FormCreate(s); });
+  PublishMethod<Notify>("N1Click", [this](TObject* s) { N1Click(s); });
+}
+
+void TForm1::DrawScene() {
+  render::DrawScene(Image1->Canvas(), Image1->Width(), Image1->Height(), State().ShowScale());
+}
+
+void TForm1::DrawBall(double position) { render::DrawBall(Image1->Canvas(), position); }
+
+void TForm1::FormCreate(TObject*) {
+  State().Positioning = true;
+  State().AlwaysShowScale = false;
+  DrawScene();
+  DrawBall(0.0);
+  Label11->SetCaption(kPlacingMessage);
+}
+
+void TForm1::TrackBar1Change(TObject*) {
+  State().Positioning = true;
+  Edit1->SetText(experiment::IntegerText(TrackBar1->Position()));
+  DrawScene();
+  DrawBall(static_cast<double>(TrackBar1->Position()));
+}
+
+void TForm1::BitBtn1Click(TObject*) {
+  Label11->SetCaption(kReadyMessage);
+  State().TimerSetting = static_cast<double>(experiment::ParseDecimal(Edit2->Text()));
+  State().StartPosition = experiment::ParseInteger(Edit1->Text());
+  DrawScene();
+  DrawBall(static_cast<double>(State().StartPosition));
+  State().TickCount = 0;
+  Timer1->SetEnabled(true);
+  Label11->SetCaption(kGoMessage);
+  State().Positioning = false;
+}
+
+void TForm1::Timer1Timer(TObject*) {
+  const std::string remaining = Edit2->Text();
+  if (experiment::ExceedsStep(remaining)) {
+    Edit2->SetText(experiment::CountDown(Edit2->Text()));
+  } else {
+    Timer1->SetEnabled(false);
+    Edit2->SetText(experiment::DecimalText(State().TimerSetting));
+    Label11->SetCaption(kFinishedMessage);
+  }
+  State().TickCount = State().TickCount + 1;
+  DrawScene();
+  DrawBall(experiment::PositionAtTick(State().StartPosition, State().TickCount));
+}
+
+void TForm1::UpDown1Click(TObject*, platform::TUDBtnType button) {
+  if (button == platform::btNext) {
+    Edit2->SetText(experiment::StepUp(Edit2->Text()));
+  } else if (experiment::ExceedsStep(Edit2->Text())) {
+    Edit2->SetText(experiment::StepDown(Edit2->Text()));
+  }
+}
+
+void TForm1::N1Click(TObject*) {
+  N1->SetChecked(!N1->Checked());
+  State().AlwaysShowScale = N1->Checked();
+}
+
+void TForm1::Button1Click(TObject*) { Close(); }
+
+}  // namespace ui
