@@ -1,1 +1,19 @@
-// implemented next
+#include "experiment/motion.h"
+
+#include "experiment/time_steps.h"
+
+namespace experiment {
+
+namespace {
+// Half the acceleration in cm/s², held as a 32-bit constant; 10 is exact in
+// any precision, so only the type of the product matters.
+constexpr float kHalfAcceleration = 10.0f;
+}  // namespace
+
+double PositionAtTick(std::int32_t startPosition, std::int32_t tickCount) {
+  const long double t = static_cast<long double>(tickCount) * kStep;
+  const long double s = static_cast<long double>(startPosition) - t * t * static_cast<long double>(kHalfAcceleration);
+  return static_cast<double>(s);
+}
+
+}  // namespace experiment
