@@ -236,7 +236,11 @@ long double ParseDecimal(const std::string& text) {
   if (roundUp) ++mantissa;  // at most 10^19, still exact
   long double value = 0.0L;
   if (mantissa != 0) {
-    value = ScaleByPowerOfTen(static_cast<long double>(mantissa), exponent + shift);
+    // Zeros gathered at the end move into the power, which keeps it among the
+    // exact ones wherever the text allows ("1.000000000000000000e-20").
+    long long power = exponent + shift;
+    for (; mantissa % 10 == 0; mantissa /= 10) ++power;
+    value = ScaleByPowerOfTen(static_cast<long double>(mantissa), power);
     if (std::isinf(value)) return fail();
   }
   return negative ? -value : value;

@@ -183,6 +183,8 @@ TEST_F(NumberText, DecimalParseGivesTheNearestExtendedValue) {
       {"123456789.0123456789", 123456789.0123456789L},
       {"99999999999999.9", 99999999999999.9L},
       {"1e4932", 1e4932L},
+      {"1.000000000000000000e-20", 1e-20L},  // gathered zeros do not push the power past the exact ones
+      {"0.10000000000000000000000", 0.1L},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(ParseDecimal(text), value) << "'" << text << "'";
 }
