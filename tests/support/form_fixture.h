@@ -1,0 +1,65 @@
+#pragma once
+// The real main window for behaviour tests: made by the application object
+// from its layout, with the error box replaced by a recorder and the
+// experiment's state and the decimal separator back at their defaults.
+
+#include <gtest/gtest.h>
+
+#include <QPoint>
+#include <Qt>
+#include <string>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/canvas.h"
+#include "ui/unit1.h"
+
+class QWidget;
+class QWindow;
+
+namespace velmora_test {
+
+class FormTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  ui::TForm1& form() const { return *ui::Form1; }
+  QWidget* window() const { return form().Handle(); }
+  QWindow* windowHandle() const;
+  // Shows the window as the shell does and waits until it is active.
+  void showAndActivate();
+
+  // The error boxes that the application asked for, in order.
+  std::vector<platform::TErrorBoxRequest> errorBoxes;
+  std::vector<std::string> errorTexts() const;
+
+  // Every OnChange of the slider, with the position the handler read, and
+  // every OnClick of the spinner, with its arrow.
+  std::vector<int> changes;
+  std::vector<platform::TUDBtnType> spinnerClicks;
+
+  // The picture of Image1 and what the renderer draws for a scene with or
+  // without scale and the ball at a position; a test compares the two.
+  const platform::TBitmap& picture() const;
+  static platform::TBitmap referencePicture(bool showScale, double position);
+  ::testing::AssertionResult pictureShows(bool showScale, double position) const;
+  // The smallest rectangle (right and bottom exclusive) around the red pixels.
+  platform::TRect redBounds() const;
+
+  // One tick as the timer raises it; ticks until the timer stops, at most
+  // limit of them, and returns how many came.
+  void tick(int count = 1);
+  int tickToEnd(int limit = 1000);
+
+  // Real input: a left click on a control's widget, a key through the window
+  // to whatever has the focus, a right click at a point of a widget.
+  static void click(QWidget* widget, QPoint at = {});
+  void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  void rightClick(QWidget* widget, QPoint at = {});
+
+  // Presses the spinner's arrows from code, n times.
+  void spin(platform::TUDBtnType button, int times = 1);
+};
+
+}  // namespace velmora_test
