@@ -13,6 +13,14 @@ TComponent::TComponent(TComponent* owner) : owner_(owner) {
 }
 
 TComponent::~TComponent() {
+  DestroyComponents();
+  if (owner_) {
+    auto& list = owner_->owned_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
+}
+
+void TComponent::DestroyComponents() {
   // Children were created after their parents, so the reverse order destroys
   // every control before the control that contains it.
   while (!owned_.empty()) {
@@ -20,10 +28,6 @@ TComponent::~TComponent() {
     last->owner_ = nullptr;
     owned_.pop_back();
     delete last;
-  }
-  if (owner_) {
-    auto& list = owner_->owned_;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
   }
 }
 

@@ -58,6 +58,12 @@ class TComponent : public TObject {
   // The layout reader calls this once all properties of the component are set.
   virtual void Loaded() {}
 
+ protected:
+  // Destroys the owned components, last made first. A control calls it
+  // before it deletes its widget, which would otherwise take the widgets of
+  // the controls inside it along while those controls still refer to them.
+  void DestroyComponents();
+
  private:
   std::string name_;
   TComponent* owner_;

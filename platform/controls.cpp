@@ -33,8 +33,11 @@ QFont ToQFont(const TControlFont& font) {
 TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
 TControl::~TControl() {
+  // The base destructor would destroy the owned controls only after the
+  // widget below, and with it their widgets, were gone.
+  DestroyComponents();
   SetParent(nullptr);
-  delete widget_;  // children were destroyed first, see TComponent
+  delete widget_;
 }
 
 void TControl::SetWidget(QWidget* widget) {
@@ -148,6 +151,8 @@ bool TControl::SetProperty(const std::string& name, const TPropertyValue& value)
 }
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+
+TWinControl::~TWinControl() { DestroyComponents(); }
 
 void TWinControl::SetTabStop(bool value) {
   tabStop_ = value;

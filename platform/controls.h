@@ -85,6 +85,9 @@ class TControl : public TComponent {
 class TWinControl : public TControl {
  public:
   explicit TWinControl(TComponent* owner);
+  // Destroys the owned components while the list of child controls, which
+  // they leave on their way, still exists.
+  ~TWinControl() override;
 
   int TabOrder() const { return tabOrder_; }
   bool TabStop() const { return tabStop_; }
