@@ -1,0 +1,319 @@
+// Running the experiment: the start button, the ticks that count the time
+// field down and move the ball, the end of a run, and what the other
+// controls do while one goes on.
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "experiment/motion.h"
+#include "experiment/state.h"
+#include "platform/format_settings.h"
+#include "platform/timer.h"
+#include "render/scene.h"
+#include "tests/support/form_fixture.h"
+#include "ui/messages.h"
+
+namespace {
+
+using experiment::State;
+using platform::TRect;
+using velmora_test::FormTest;
+
+using ExperimentRun = FormTest;
+
+// n tenths of a second as the time field writes them: "3.9", "4", "0.1".
+std::string tenths(int n, const std::string& separator = ".") {
+  std::string text = std::to_string(n / 10);
+  if (n % 10) text += separator + std::to_string(n % 10);
+  return text;
+}
+
+double below(double x) { return std::nextafter(x, -std::numeric_limits<double>::infinity()); }
+
+struct RunCase {
+  int start;          // cm
+  int tenthsOfTime;   // the run time, set with the spinner from "0.1"
+  double lastPosition;
+};
+
+TEST_F(ExperimentRun, EachRunLastsItsTicksCountsDownAndEndsWhereTheLawPutsIt) {
+  showAndActivate();
+  const RunCase cases[] = {
+      {160, 40, -1.7763568394002505e-14},
+      {40, 20, -4.440892098500626e-15},
+      {0, 10, below(-10.0)},
+      {0, 5, below(-2.5)},
+      {40, 1, 39.9},
+  };
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE("from " + std::to_string(c.start) + " for " + tenths(c.tenthsOfTime));
+    form().TrackBar1->Handle()->setFocus();  // the start button took it
+    key(Qt::Key_Home);  // a notification even where the thumb already stands
+    form().TrackBar1->SetPosition(c.start);
+    form().Edit2->SetText("0.1");
+    spin(platform::btNext, c.tenthsOfTime - 1);
+    ASSERT_EQ(form().Edit2->Text(), tenths(c.tenthsOfTime));
+
+    click(form().BitBtn1->Handle());
+    EXPECT_EQ(form().Label11->Caption(), ui::kGoMessage);
+    EXPECT_TRUE(form().Timer1->Enabled());
+    EXPECT_FALSE(State().Positioning);
+    EXPECT_EQ(State().TickCount, 0);
+    EXPECT_TRUE(pictureShows(true, c.start));  // the slider was moved before
+
+    for (int n = 1; n < c.tenthsOfTime; ++n) {
+      tick();
+      ASSERT_EQ(form().Edit2->Text(), tenths(c.tenthsOfTime - n)) << "tick " << n;
+      ASSERT_TRUE(form().Timer1->Enabled());
+      ASSERT_TRUE(pictureShows(false, experiment::PositionAtTick(c.start, n))) << "tick " << n;
+    }
+    EXPECT_EQ(form().Label11->Caption(), ui::kGoMessage);
+    tick();
+    EXPECT_FALSE(form().Timer1->Enabled());
+    EXPECT_EQ(State().TickCount, c.tenthsOfTime);
+    EXPECT_EQ(experiment::PositionAtTick(c.start, c.tenthsOfTime), c.lastPosition);
+    EXPECT_TRUE(pictureShows(false, c.lastPosition));
+    EXPECT_EQ(form().Edit2->Text(), tenths(c.tenthsOfTime));
+    EXPECT_EQ(form().Label11->Caption(), ui::kFinishedMessage);
+    EXPECT_EQ(form().Edit1->Text(), std::to_string(c.start));
+
+    // The field shows the set time again, so a second press repeats the run,
+    // this time without the scale: the slider has not moved since.
+    click(form().BitBtn1->Handle());
+    EXPECT_TRUE(pictureShows(false, c.start));
+    EXPECT_EQ(tickToEnd(), c.tenthsOfTime);
+    EXPECT_TRUE(pictureShows(false, c.lastPosition));
+    EXPECT_EQ(form().Edit2->Text(), tenths(c.tenthsOfTime));
+  }
+  EXPECT_TRUE(errorBoxes.empty());
+}
+
+TEST_F(ExperimentRun, TheLastBallOfARunToTheFootLiesOnePixelLeftOfTheBallAtZero) {
+  const TRect atFoot = render::BallBox(0.0);
+  const TRect last = render::BallBox(-1.7763568394002505e-14);
+  EXPECT_EQ(last, (TRect{atFoot.Left - 1, atFoot.Top, atFoot.Right - 1, atFoot.Bottom}));
+  form().TrackBar1->SetPosition(160);
+  spin(platform::btNext, 39);
+  form().BitBtn1->Click();
+  ASSERT_EQ(tickToEnd(), 40);
+  EXPECT_EQ(redBounds(), (TRect{last.Left + 1, last.Top + 1, last.Right - 1, last.Bottom - 1}));
+}
+
+TEST_F(ExperimentRun, OnTheRealTimerARunOfThreeTenthsTakesThreeTicks) {
+  showAndActivate();
+  spin(platform::btNext, 2);
+  click(form().BitBtn1->Handle());
+  ASSERT_TRUE(form().Timer1->Enabled());
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !form().Timer1->Enabled(); }, 3000));
+  EXPECT_EQ(State().TickCount, 3);
+  EXPECT_EQ(form().Edit2->Text(), "0.3");
+  EXPECT_EQ(form().Label11->Caption(), ui::kFinishedMessage);
+  QTest::qWait(250);
+  EXPECT_EQ(State().TickCount, 3) << "ticks after the end";
+}
+
+TEST_F(ExperimentRun, PressingStartDuringARunRestartsItFromTheRemainingTime) {
+  form().TrackBar1->SetPosition(40);
+  spin(platform::btNext, 19);
+  form().BitBtn1->Click();
+  tick(5);
+  ASSERT_EQ(form().Edit2->Text(), "1.5");
+  form().BitBtn1->Click();
+  EXPECT_EQ(State().TickCount, 0);
+  EXPECT_EQ(State().TimerSetting, 1.5);
+  EXPECT_EQ(State().StartPosition, 40);
+  EXPECT_TRUE(form().Timer1->Enabled());
+  EXPECT_TRUE(pictureShows(false, 40));
+  EXPECT_EQ(tickToEnd(), 15);
+  EXPECT_EQ(form().Edit2->Text(), "1.5");
+  EXPECT_TRUE(pictureShows(false, experiment::PositionAtTick(40, 15)));
+}
+
+TEST_F(ExperimentRun, MovingTheSliderDuringARunKeepsTheScaleButNotTheRunsPositions) {
+  showAndActivate();
+  form().TrackBar1->SetPosition(40);
+  spin(platform::btNext, 19);
+  form().BitBtn1->Click();
+  tick(3);
+  ASSERT_TRUE(pictureShows(false, experiment::PositionAtTick(40, 3)));
+  key(Qt::Key_Right);
+  EXPECT_EQ(form().Edit1->Text(), "41");
+  EXPECT_TRUE(pictureShows(true, 41));
+  EXPECT_EQ(form().Edit2->Text(), "1.7");
+  for (int n = 4; n <= 20; ++n) {
+    tick();
+    ASSERT_TRUE(pictureShows(true, experiment::PositionAtTick(40, n))) << "tick " << n;
+  }
+  EXPECT_FALSE(form().Timer1->Enabled());
+  EXPECT_EQ(form().Edit2->Text(), "2");
+  EXPECT_EQ(State().StartPosition, 40);
+}
+
+TEST_F(ExperimentRun, TheMenuItemShowsOrHidesTheScaleFromTheNextTick) {
+  form().TrackBar1->SetPosition(40);
+  spin(platform::btNext, 19);
+  form().BitBtn1->Click();
+  tick();
+  ASSERT_TRUE(pictureShows(false, experiment::PositionAtTick(40, 1)));
+  form().N1->Click();
+  EXPECT_TRUE(form().N1->Checked());
+  EXPECT_TRUE(pictureShows(false, experiment::PositionAtTick(40, 1))) << "the item does not redraw";
+  tick();
+  EXPECT_TRUE(pictureShows(true, experiment::PositionAtTick(40, 2)));
+  tick();
+  EXPECT_TRUE(pictureShows(true, experiment::PositionAtTick(40, 3)));
+  form().N1->Click();
+  EXPECT_FALSE(form().N1->Checked());
+  tick();
+  EXPECT_TRUE(pictureShows(false, experiment::PositionAtTick(40, 4)));
+}
+
+TEST_F(ExperimentRun, TheSpinnerDuringARunLengthensItButTheEndWritesTheSetTimeBack) {
+  form().TrackBar1->SetPosition(40);
+  spin(platform::btNext, 19);
+  form().BitBtn1->Click();
+  tick(5);
+  spin(platform::btNext);
+  EXPECT_EQ(form().Edit2->Text(), "1.6");
+  EXPECT_EQ(tickToEnd(), 16);
+  EXPECT_EQ(State().TickCount, 21);
+  EXPECT_EQ(form().Edit2->Text(), "2");
+  EXPECT_TRUE(pictureShows(false, experiment::PositionAtTick(40, 21)));
+
+  form().BitBtn1->Click();
+  tick(5);
+  spin(platform::btPrev, 2);
+  EXPECT_EQ(form().Edit2->Text(), "1.3");
+  EXPECT_EQ(tickToEnd(), 13);
+  EXPECT_EQ(State().TickCount, 18);
+  EXPECT_EQ(form().Edit2->Text(), "2");
+}
+
+TEST_F(ExperimentRun, TheExitButtonDuringARunEndsTheLoopAndTheTimerGoesWithTheForm) {
+  spin(platform::btNext, 19);
+  int ticksAtExit = -1;
+  QTimer::singleShot(0, [this] { click(form().BitBtn1->Handle()); });
+  QTimer::singleShot(350, [&] {
+    ticksAtExit = State().TickCount;
+    click(form().Button1->Handle());
+  });
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, qApp, &QCoreApplication::quit);
+  watchdog.start(5000);
+  platform::Application()->Run();
+  EXPECT_TRUE(watchdog.isActive()) << "the loop went on after the exit button";
+  EXPECT_GE(ticksAtExit, 2);
+  EXPECT_TRUE(form().Timer1->Enabled());
+  EXPECT_FALSE(form().Visible());
+  delete ui::Form1;
+  ui::Form1 = nullptr;
+  const int ticks = State().TickCount;
+  QTest::qWait(300);
+  EXPECT_EQ(State().TickCount, ticks);
+  EXPECT_EQ(platform::Application()->MainForm(), nullptr);
+}
+
+// ---- the decimal separator ---------------------------------------------------
+
+TEST_F(ExperimentRun, UnderACommaLocaleTheLayoutsTextStillReadsAndARunWorks) {
+  platform::SetDecimalSeparator(",");
+  form().TrackBar1->SetPosition(40);
+  spin(platform::btNext);
+  EXPECT_EQ(form().Edit2->Text(), "0,2");
+  spin(platform::btNext, 18);
+  ASSERT_EQ(form().Edit2->Text(), "2");
+  form().BitBtn1->Click();
+  ASSERT_TRUE(errorTexts().empty()) << errorTexts().front();
+  for (int n = 1; n < 20; ++n) {
+    tick();
+    ASSERT_EQ(form().Edit2->Text(), tenths(20 - n, ",")) << "tick " << n;
+  }
+  tick();
+  EXPECT_FALSE(form().Timer1->Enabled());
+  EXPECT_EQ(form().Edit2->Text(), "2");
+  EXPECT_EQ(State().TickCount, 20);
+  EXPECT_TRUE(pictureShows(false, -4.440892098500626e-15));
+  EXPECT_TRUE(errorBoxes.empty());
+}
+
+TEST_F(ExperimentRun, TheFirstStartUnderACommaLocaleReadsTheLayoutsFullStop) {
+  platform::SetDecimalSeparator(",");
+  form().BitBtn1->Click();
+  EXPECT_TRUE(errorBoxes.empty());
+  EXPECT_EQ(tickToEnd(), 1);
+  EXPECT_EQ(form().Edit2->Text(), "0,1");
+}
+
+TEST_F(ExperimentRun, ASeparatorChangeInTheMiddleOfARunLeavesItsLengthAlone) {
+  form().TrackBar1->SetPosition(40);
+  spin(platform::btNext, 19);
+  form().BitBtn1->Click();
+  tick(6);
+  ASSERT_EQ(form().Edit2->Text(), "1.4");
+  platform::SetDecimalSeparator(",");
+  tick();
+  EXPECT_EQ(form().Edit2->Text(), "1,3");
+  EXPECT_EQ(tickToEnd(), 13);
+  EXPECT_EQ(State().TickCount, 20);
+  EXPECT_EQ(form().Edit2->Text(), "2");
+  EXPECT_TRUE(pictureShows(false, -4.440892098500626e-15));
+  EXPECT_TRUE(errorBoxes.empty());
+}
+
+// ---- failures ----------------------------------------------------------------
+
+TEST_F(ExperimentRun, ARefusedTimerShowsOneBoxAndLeavesTheStartHalfDone) {
+  platform::TTimer::SetRefusalHook([] { return true; });
+  form().TrackBar1->SetPosition(40);
+  spin(platform::btNext, 19);
+  State().TickCount = 7;
+  click(form().BitBtn1->Handle());
+  ASSERT_EQ(errorBoxes.size(), 1u);
+  EXPECT_EQ(errorBoxes[0].text, "タイマーを取得できません.");
+  EXPECT_EQ(errorBoxes[0].caption, "Velmora");
+  EXPECT_FALSE(errorBoxes[0].lowLevel);
+  EXPECT_EQ(form().Label11->Caption(), ui::kReadyMessage);
+  EXPECT_TRUE(State().Positioning);
+  EXPECT_FALSE(form().Timer1->Enabled());
+  // Steps 2 to 6 ran before the timer was refused.
+  EXPECT_EQ(State().TimerSetting, 2.0);
+  EXPECT_EQ(State().StartPosition, 40);
+  EXPECT_EQ(State().TickCount, 0);
+  EXPECT_TRUE(pictureShows(true, 40));
+  QTest::qWait(250);
+  EXPECT_EQ(State().TickCount, 0);
+
+  // Once the system gives timers again, the next press starts the run.
+  platform::TTimer::SetRefusalHook(nullptr);
+  form().BitBtn1->Click();
+  EXPECT_TRUE(form().Timer1->Enabled());
+  EXPECT_EQ(form().Label11->Caption(), ui::kGoMessage);
+  EXPECT_EQ(errorBoxes.size(), 1u);
+}
+
+TEST_F(ExperimentRun, AnErrorInOneTickEndsThatTickAndTheNextRunsNormally) {
+  form().TrackBar1->SetPosition(40);
+  spin(platform::btNext, 19);
+  form().BitBtn1->Click();
+  tick(4);
+  ASSERT_EQ(form().Edit2->Text(), "1.6");
+  form().Edit2->SetText("abc");
+  tick();
+  ASSERT_EQ(errorTexts(), std::vector<std::string>{"'abc' は浮動小数点数ではありません."});
+  EXPECT_TRUE(form().Timer1->Enabled());
+  EXPECT_EQ(State().TickCount, 4);
+  EXPECT_TRUE(pictureShows(false, experiment::PositionAtTick(40, 4)));
+  form().Edit2->SetText("1.6");
+  tick();
+  EXPECT_EQ(form().Edit2->Text(), "1.5");
+  EXPECT_EQ(State().TickCount, 5);
+  EXPECT_TRUE(pictureShows(false, experiment::PositionAtTick(40, 5)));
+  EXPECT_EQ(tickToEnd(), 15);
+  EXPECT_EQ(errorBoxes.size(), 1u);
+}
+
+}  // namespace
