@@ -3,9 +3,14 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -41,6 +46,123 @@ TColor resolveSystemColor(TColor color) {
 
 // Pixels compare by their RGB part only; the top byte of a word is padding.
 inline bool sameRgb(std::uint32_t a, std::uint32_t b) { return ((a ^ b) & 0x00FFFFFFu) == 0; }
+
+// Fills n words with one value in 32-byte blocks, which compilers turn into
+// vector stores; a plain element loop stays scalar at -O2.
+void fillWords(std::uint32_t* p, std::size_t n, std::uint32_t value) {
+  std::uint32_t block[8];
+  for (std::uint32_t& word : block) word = value;
+  for (; n >= 8; n -= 8, p += 8) std::memcpy(p, block, sizeof block);
+  for (; n > 0; --n) *p++ = value;
+}
+
+// The first index in [i, end) whose pixel has (Equal) or has not (!Equal)
+// the RGB value of key; end when there is none. Four pixels at a time where
+// SSE2 is there: the flood fill spends most of its time in these runs.
+template <bool Equal>
+int findFirst(const std::uint32_t* px, int i, int end, std::uint32_t key) {
+#if defined(__SSE2__)
+  const __m128i mask = _mm_set1_epi32(0x00FFFFFF);
+  const __m128i want = _mm_set1_epi32(static_cast<int>(key & 0x00FFFFFFu));
+  // Lanes that match: all ones where the pixel is (Equal) or is not the key.
+  auto hits = [&](int at) {
+    const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px + at)), mask);
+    const __m128i eq = _mm_cmpeq_epi32(v, want);
+    return Equal ? eq : _mm_xor_si128(eq, _mm_set1_epi32(-1));
+  };
+  // Sixteen pixels per test while nothing is found, then four at a time.
+  for (; i + 16 <= end; i += 16) {
+    const __m128i any = _mm_or_si128(_mm_or_si128(hits(i), hits(i + 4)), _mm_or_si128(hits(i + 8), hits(i + 12)));
+    if (_mm_movemask_epi8(any) != 0) break;
+  }
+  for (; i + 4 <= end; i += 4) {
+    const int lanes = _mm_movemask_ps(_mm_castsi128_ps(hits(i)));
+    if (lanes != 0) return i + __builtin_ctz(static_cast<unsigned>(lanes));
+  }
+#endif
+  for (; i < end; ++i)
+    if (sameRgb(px[i], key) == Equal) return i;
+  return end;
+}
+
+// Span filling: each span is grown to the whole run between its bounding
+// pixels, painted, and the rows above and below are scanned for runs that
+// continue the region. A span never rescans the part of the row it came
+// from that its parent span covered, so most pixels are read once.
+template <bool Border>
+void spanFill(TBitmap& bmp, int x, int y, std::uint32_t key, std::uint32_t fill) {
+  // A pixel belongs to the region when it is not the border colour (border
+  // mode) or is the surface colour (surface mode).
+  auto inside = [key](std::uint32_t p) { return sameRgb(p, key) != Border; };
+
+  if (!bmp.Contains(x, y) || !inside(bmp.Scanline(y)[x])) return;
+  if (!Border && sameRgb(key, fill)) return;  // the surface would not change
+
+  const int w = bmp.Width(), h = bmp.Height();
+  // Painted pixels may look like unpainted region pixels (the brush colour
+  // may already be there), so painted spans are marked apart, one bit per
+  // pixel. Spans are whole runs, so one bit tells whether a run is done.
+  const std::size_t stride = (static_cast<std::size_t>(w) + 63) / 64;
+  std::vector<std::uint64_t> done(stride * h, 0);
+  auto isDone = [&](int row, int col) {
+    return (done[row * stride + (col >> 6)] >> (col & 63)) & 1u;
+  };
+  auto markDone = [&](int row, int l, int r) {
+    std::uint64_t* bits = done.data() + row * stride;
+    for (int wl = l >> 6, wr = r >> 6, i = wl; i <= wr; ++i) {
+      std::uint64_t m = ~std::uint64_t{0};
+      if (i == wl) m &= ~std::uint64_t{0} << (l & 63);
+      if (i == wr) m &= ~std::uint64_t{0} >> (63 - (r & 63));
+      bits[i] |= m;
+    }
+  };
+
+  // A known run [a, b] of region pixels in row y, found while scanning from
+  // the span [pl, pr] of row from (from == y for the first seed).
+  struct Span {
+    int y, a, b, from, pl, pr;
+  };
+  std::vector<Span> stack;
+  stack.push_back({y, x, x, y, 1, 0});
+
+  // Pushes every run of region pixels of row `row` within [l, r] that is not
+  // painted yet, as a child of the span [pl, pr] of row `from`.
+  auto scan = [&](int row, int l, int r, int from, int pl, int pr) {
+    const std::uint32_t* px = bmp.Scanline(row);
+    int i = l;
+    while (i <= r) {
+      i = findFirst<!Border>(px, i, r + 1, key);  // the next region pixel
+      if (i > r) break;
+      const int a = i;
+      i = findFirst<Border>(px, i, r + 1, key);  // the end of its run
+      if (!isDone(row, a)) stack.push_back({row, a, i - 1, from, pl, pr});
+    }
+  };
+
+  while (!stack.empty()) {
+    const Span s = stack.back();
+    stack.pop_back();
+    if (isDone(s.y, s.a)) continue;
+    std::uint32_t* px = bmp.Scanline(s.y);
+    int l = s.a, r = s.b;
+    while (l > 0 && inside(px[l - 1])) --l;
+    r = findFirst<Border>(px, r + 1, w, key) - 1;
+    fillWords(px + l, static_cast<std::size_t>(r - l + 1), fill);
+    markDone(s.y, l, r);
+
+    const int d = s.y - s.from;  // the direction the fill came in, or 0
+    for (int next : {s.y - 1, s.y + 1}) {
+      if (next < 0 || next >= h) continue;
+      if (d == 0 || next == s.y + d) {
+        scan(next, l, r, s.y, l, r);
+      } else {
+        // Back toward the parent: only beyond the parent span's ends.
+        if (l < s.pl) scan(next, l, std::min(r, s.pl - 1), s.y, l, r);
+        if (r > s.pr) scan(next, std::max(l, s.pr + 1), r, s.y, l, r);
+      }
+    }
+  }
+}
 
 }  // namespace
 
@@ -94,10 +216,11 @@ void TCanvas::fillClipped(const TRect& rect, std::uint32_t word) {
   const int right = std::min(rect.Right, bmp.Width());
   const int bottom = std::min(rect.Bottom, bmp.Height());
   if (left >= right || top >= bottom) return;
-  for (int y = top; y < bottom; ++y) {
-    std::uint32_t* row = bmp.Scanline(y);
-    std::fill(row + left, row + right, word);
+  if (left == 0 && right == bmp.Width()) {  // whole rows: one run
+    fillWords(bmp.Scanline(top), static_cast<std::size_t>(bottom - top) * bmp.Width(), word);
+    return;
   }
+  for (int y = top; y < bottom; ++y) fillWords(bmp.Scanline(y) + left, static_cast<std::size_t>(right - left), word);
 }
 
 void TCanvas::FillRect(const TRect& rect) {
@@ -190,59 +313,11 @@ void TCanvas::LineTo(int x, int y) {
 }
 
 void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
-  TBitmap& bmp = *bitmap_;
-  const std::uint32_t key = TBitmap::ToWord(color);
-  const std::uint32_t fill = TBitmap::ToWord(Brush.Color);
-  const bool border = (style == TFillStyle::fsBorder);
-  // A pixel belongs to the region when it is not the border colour (border
-  // mode) or is the surface colour (surface mode).
-  auto inside = [&](std::uint32_t p) { return sameRgb(p, key) != border; };
-
-  if (!bmp.Contains(x, y) || !inside(bmp.Scanline(y)[x]) || (!border && sameRgb(key, fill))) {
-    changed();
-    return;
-  }
-
-  const int w = bmp.Width(), h = bmp.Height();
-  // Painting may leave region pixels looking like unpainted ones (the brush
-  // colour may already be there), so visited spans are marked apart.
-  std::vector<std::uint8_t> done(static_cast<std::size_t>(w) * h, 0);
-  struct Seed {
-    int x, y;
-  };
-  std::vector<Seed> stack;
-  stack.push_back({x, y});
-
-  // Pushes one seed for every run of unvisited region pixels in row y
-  // between columns l and r.
-  auto scanRow = [&](int row, int l, int r) {
-    const std::uint32_t* pixels = bmp.Scanline(row);
-    const std::uint8_t* mark = done.data() + static_cast<std::size_t>(row) * w;
-    int i = l;
-    while (i <= r) {
-      while (i <= r && (mark[i] || !inside(pixels[i]))) ++i;
-      if (i > r) break;
-      stack.push_back({i, row});
-      while (i <= r && !mark[i] && inside(pixels[i])) ++i;
-    }
-  };
-
-  while (!stack.empty()) {
-    const Seed s = stack.back();
-    stack.pop_back();
-    std::uint32_t* pixels = bmp.Scanline(s.y);
-    std::uint8_t* mark = done.data() + static_cast<std::size_t>(s.y) * w;
-    if (mark[s.x]) continue;
-    // Every span is filled whole between its bounding pixels, so an unvisited
-    // seed lies in an unvisited span.
-    int l = s.x, r = s.x;
-    while (l > 0 && inside(pixels[l - 1])) --l;
-    while (r < w - 1 && inside(pixels[r + 1])) ++r;
-    std::fill(pixels + l, pixels + r + 1, fill);
-    std::fill(mark + l, mark + r + 1, std::uint8_t{1});
-    if (s.y > 0) scanRow(s.y - 1, l, r);
-    if (s.y < h - 1) scanRow(s.y + 1, l, r);
-  }
+  const std::uint32_t key = TBitmap::ToWord(color), fill = TBitmap::ToWord(Brush.Color);
+  if (style == TFillStyle::fsBorder)
+    spanFill<true>(*bitmap_, x, y, key, fill);
+  else
+    spanFill<false>(*bitmap_, x, y, key, fill);
   changed();
 }
 

@@ -4,13 +4,17 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPalette>
+#include <QFont>
+#include <QFontMetrics>
 
 #include <climits>
 #include <string>
 #include <vector>
 
 #include "platform/canvas.h"
+#include "platform/fonts.h"
 
 namespace {
 
@@ -486,6 +490,39 @@ TEST(TextOut, FillsTheCellsInTheBrushColourAndPaintsGlyphsInTheFontColour) {
   // The cell's corners are background.
   EXPECT_EQ(c.bitmap.Pixel(x, y), clAqua);
   EXPECT_EQ(c.bitmap.Pixel(x + cw - 1, y + ch - 1), clAqua);
+}
+
+TEST(TextOut, GlyphsMatchQtsOwnDrawingAtTheBaselineBelowTheCellTop) {
+  // The same text drawn straight onto an image by Qt, in the window's face
+  // at 13 px without antialiasing, its baseline at y + ascent.
+  QFont font(QString::fromUtf8(kWindowFace));
+  font.setPixelSize(13);
+  font.setStyleStrategy(QFont::NoAntialias);
+  const QFontMetrics metrics(font);
+  for (const char* text : {"50", "100", "150"}) {
+    for (TColor ink : {clNavy, clRed}) {
+      SCOPED_TRACE(text);
+      const int x = 4, y = 3;
+      Canvas c(40, 22);
+      c.canvas.Brush.Color = clAqua;
+      c.canvas.Font.Color = ink;
+      c.canvas.Font.Size = 10;
+      c.canvas.TextOut(x, y, text);
+
+      QImage expected(40, 22, QImage::Format_RGB32);
+      expected.fill(Qt::white);
+      QPainter painter(&expected);
+      const QString qtext = QString::fromUtf8(text);
+      painter.fillRect(QRect(x, y, metrics.horizontalAdvance(qtext), metrics.height()), QColor(0, 255, 255));
+      painter.setFont(font);
+      painter.setPen(QColor::fromRgb(TBitmap::ToWord(ink)));
+      painter.drawText(QPoint(x, y + metrics.ascent()), qtext);
+      painter.end();
+      for (int py = 0; py < 22; ++py)
+        for (int px = 0; px < 40; ++px)
+          ASSERT_EQ(TBitmap::ToWord(c.bitmap.Pixel(px, py)), expected.pixel(px, py)) << px << "," << py;
+    }
+  }
 }
 
 TEST(TextOut, WiderTextsHaveWiderCellsAndTheFontSizeScalesThem) {
