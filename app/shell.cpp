@@ -5,7 +5,9 @@
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/application.h"
 #include "platform/exceptions.h"
@@ -22,21 +24,61 @@ bool namesX11() {
   return platform.isEmpty() || platform.startsWith("xcb");
 }
 
-// Qt ends the process with abort() and a core dump when it cannot connect to
-// the display; a clear line and an ordinary exit code serve the user better.
-void messageHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  const QByteArray text = message.toLocal8Bit();
-  if (type == QtFatalMsg) {
-    if (text.contains("could not connect to display") || text.contains("Could not load the Qt platform plugin") ||
-        text.contains("no Qt platform plugin could be initialized")) {
-      std::fprintf(stderr, "%s\n", kNoDisplay);
-      std::fflush(stderr);
-      std::_Exit(2);
-    }
-  }
-  std::fprintf(stderr, "%s\n", text.constData());
-  if (type == QtFatalMsg) std::abort();
+bool isDisplayFailure(const QString& message) {
+  return message.contains(QLatin1String("could not connect to display")) ||
+         message.contains(QLatin1String("Could not load the Qt platform plugin")) ||
+         message.contains(QLatin1String("no Qt platform plugin could be initialized"));
 }
+
+// While the toolkit comes up, its messages are held back: when it cannot reach
+// the display it says so in three lines and then ends the process with abort()
+// and a core dump. The pupil's teacher gets one line that names the variable to
+// set and an ordinary exit code instead; on success the held messages follow.
+std::vector<std::pair<QtMsgType, QString>>& heldMessages() {
+  static std::vector<std::pair<QtMsgType, QString>> messages;
+  return messages;
+}
+
+QtMessageHandler previousHandler = nullptr;
+
+void forward(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (previousHandler) previousHandler(type, context, message);
+  else std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+void startUpMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg) {
+    heldMessages().emplace_back(type, message);
+    return;
+  }
+  if (isDisplayFailure(message)) {
+    const QByteArray display = qgetenv("DISPLAY");
+    if (namesX11() && !display.isEmpty())
+      std::fprintf(stderr,
+                   "velmora: no X server answers on the display \"%s\"; set DISPLAY to a running X display "
+                   "(for example DISPLAY=:0)\n",
+                   display.constData());
+    else
+      std::fprintf(stderr, "%s\n", kNoDisplay);
+    std::fflush(stderr);
+    std::_Exit(2);
+  }
+  for (const auto& [heldType, text] : heldMessages()) forward(heldType, context, text);
+  forward(type, context, message);
+}
+
+class HeldStartUpMessages {
+ public:
+  HeldStartUpMessages() { previousHandler = qInstallMessageHandler(startUpMessageHandler); }
+  ~HeldStartUpMessages() {
+    qInstallMessageHandler(previousHandler);
+    const QMessageLogContext context;
+    for (const auto& [type, text] : heldMessages()) forward(type, context, text);
+    heldMessages().clear();
+  }
+  HeldStartUpMessages(const HeldStartUpMessages&) = delete;
+  HeldStartUpMessages& operator=(const HeldStartUpMessages&) = delete;
+};
 
 }  // namespace
 
@@ -51,12 +93,15 @@ int RunProgram(int argc, char** argv, const ShellOptions& options) {
     std::fprintf(stderr, "%s\n", NoDisplayMessage());
     return 2;
   }
-  qInstallMessageHandler(messageHandler);
   platform::TApplication& application = *platform::Application();
   int exitCode = 0;
   try {
     try {
-      application.Initialize(argc, argv);
+      application.SetVersion(VELMORA_VERSION);
+      {
+        HeldStartUpMessages held;
+        application.Initialize(argc, argv);
+      }
       application.SetTitle("Velmora");
       if (options.beforeCreate) options.beforeCreate();
       application.CreateForm(ui::Form1);
@@ -71,7 +116,6 @@ int RunProgram(int argc, char** argv, const ShellOptions& options) {
     application.ShowException(error);
     exitCode = 1;
   }
-  qInstallMessageHandler(nullptr);
   return exitCode;
 }
 

@@ -1,7 +1,9 @@
 #include "platform/application.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QEvent>
+#include <QIcon>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +30,15 @@ class LocaleWatcher : public QObject {
   }
 };
 
+// Every image of the group, so that each place (title bar, task bar, menus)
+// picks the size that suits it.
+QIcon mainIcon() {
+  QIcon icon;
+  QDirIterator images(QString::fromUtf8(kMainIconResource), QDir::Files);
+  while (images.hasNext()) icon.addFile(images.next());
+  return icon;
+}
+
 }  // namespace
 
 std::string ErrorBoxText(const std::string& message) {
@@ -50,6 +61,11 @@ TApplication::~TApplication() = default;
 void TApplication::Initialize(int& argc, char** argv) {
   if (!QApplication::instance()) ownedQt_ = std::make_unique<QApplication>(argc, argv);
   QApplication::setApplicationName(ToQString(title_.empty() ? std::string("velmora") : title_));
+  // The desktop entry has the same name; the session finds the icon by it.
+  QGuiApplication::setDesktopFileName(QApplication::applicationName().toLower());
+  if (!version_.empty()) QApplication::setApplicationVersion(ToQString(version_));
+  const QIcon icon = mainIcon();
+  if (!icon.isNull()) QApplication::setWindowIcon(icon);
   InstallFontSubstitutions();
   ReadDecimalSeparatorFromSystem();
   qApp->installEventFilter(new LocaleWatcher(qApp));
@@ -58,6 +74,11 @@ void TApplication::Initialize(int& argc, char** argv) {
 void TApplication::SetTitle(std::string title) {
   title_ = std::move(title);
   if (QApplication::instance()) QApplication::setApplicationDisplayName(ToQString(title_));
+}
+
+void TApplication::SetVersion(std::string version) {
+  version_ = std::move(version);
+  if (QApplication::instance()) QApplication::setApplicationVersion(ToQString(version_));
 }
 
 void TApplication::registerForm(TForm* form) {

@@ -29,12 +29,14 @@ class TApplication : public TComponent {
   ~TApplication() override;
 
   // Brings up the toolkit (a QApplication, unless one exists), the window's
-  // fonts and the locale's number format. Throws Exception when no display
-  // can be opened.
+  // fonts, the locale's number format and the application's icon, the group
+  // of images under the resource MAINICON.
   void Initialize(int& argc, char** argv);
 
   const std::string& Title() const { return title_; }
   void SetTitle(std::string title);
+  const std::string& Version() const { return version_; }
+  void SetVersion(std::string version);
 
   // Makes a form owned by the application; the first one becomes the main
   // form. Raises the form's OnCreate through the guarded dispatch.
@@ -71,6 +73,7 @@ class TApplication : public TComponent {
   void presentErrorBox(const TErrorBoxRequest& request);
 
   std::string title_;
+  std::string version_;
   TForm* mainForm_ = nullptr;
   std::unique_ptr<QApplication> ownedQt_;
   std::function<void(const TErrorBoxRequest&)> presenter_;
@@ -82,6 +85,9 @@ TApplication* Application();
 // The error box's text for a message: a full stop is appended when the last
 // character sorts after the full stop.
 std::string ErrorBoxText(const std::string& message);
+
+// Where the images of the application's icon are kept, one file per size.
+inline constexpr const char* kMainIconResource = ":/icons/MAINICON";
 
 // The caption of the box for thrown objects that are not an Exception.
 inline constexpr const char* kLowLevelErrorCaption = "アプリケーション エラー";
