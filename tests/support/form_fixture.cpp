@@ -1,7 +1,10 @@
 #include "tests/support/form_fixture.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -137,6 +140,31 @@ void FormTest::rightClick(QWidget* widget, QPoint at) {
   if (at.isNull()) at = widget->rect().center();
   const QPoint inWindow = widget->mapTo(window(), at);
   QTest::mouseClick(windowHandle(), Qt::RightButton, Qt::NoModifier, inWindow);
+}
+
+bool FormTest::withContextMenu(QWidget* widget, const std::function<void(QMenu&)>& inspect) {
+  // A menu may open in a loop of its own (exec) or return at once (popup);
+  // polling from a timer finds it either way.
+  bool opened = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || !menu->isVisible()) return;
+    poll.stop();
+    opened = true;
+    if (inspect) inspect(*menu);
+    if (menu->isVisible()) menu->close();
+  });
+  poll.start(10);
+  rightClick(widget);
+  static_cast<void>(QTest::qWaitFor([&] { return opened; }, 500));
+  poll.stop();
+  return opened;
+}
+
+void FormTest::choose(QMenu& menu, int item) {
+  QAction* action = menu.actions().at(item);
+  QTest::mouseClick(&menu, Qt::LeftButton, Qt::NoModifier, menu.actionGeometry(action).center());
 }
 
 void FormTest::spin(platform::TUDBtnType button, int times) {

@@ -7,6 +7,7 @@
 
 #include <QPoint>
 #include <Qt>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/canvas.h"
 #include "ui/unit1.h"
 
+class QMenu;
 class QWidget;
 class QWindow;
 
@@ -57,6 +59,13 @@ class FormTest : public ::testing::Test {
   static void click(QWidget* widget, QPoint at = {});
   void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   void rightClick(QWidget* widget, QPoint at = {});
+
+  // Right-clicks the widget and hands the menu that opens, while it is up,
+  // to inspect, which may choose an item; a menu still open afterwards is
+  // closed. False when no menu opened.
+  bool withContextMenu(QWidget* widget, const std::function<void(QMenu&)>& inspect = {});
+  // Chooses an item of an open menu with a mouse click.
+  static void choose(QMenu& menu, int item);
 
   // Presses the spinner's arrows from code, n times.
   void spin(platform::TUDBtnType button, int times = 1);

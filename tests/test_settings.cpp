@@ -1,0 +1,128 @@
+// The settings controls: the spinner that sets the run time, the menu item
+// that keeps the scale shown, and their bounds.
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "experiment/state.h"
+#include "tests/support/form_fixture.h"
+
+namespace {
+
+using experiment::State;
+using platform::btNext;
+using platform::btPrev;
+using velmora_test::FormTest;
+
+using Settings = FormTest;
+
+std::string tenths(int n) {
+  std::string text = std::to_string(n / 10);
+  if (n % 10) text += "." + std::to_string(n % 10);
+  return text;
+}
+
+TEST_F(Settings, AHundredUpperPressesGiveTenPointOneAndTheNextRaisesNothing) {
+  for (int n = 1; n <= 100; ++n) {
+    spin(btNext);
+    ASSERT_EQ(form().Edit2->Text(), tenths(n + 1)) << "press " << n;
+  }
+  EXPECT_EQ(spinnerClicks, std::vector<platform::TUDBtnType>(100, btNext));
+  EXPECT_EQ(form().UpDown1->Position(), 100);
+  spin(btNext);
+  EXPECT_EQ(spinnerClicks.size(), 100u);
+  EXPECT_EQ(form().Edit2->Text(), "10.1");
+  // And all the way back through the same texts.
+  for (int n = 99; n >= 0; --n) {
+    spin(btPrev);
+    ASSERT_EQ(form().Edit2->Text(), tenths(n + 1));
+  }
+  EXPECT_EQ(spinnerClicks.size(), 200u);
+}
+
+TEST_F(Settings, TheLowerArrowRaisesNothingWhereTheSpinnerCannotMove) {
+  spin(btPrev);
+  EXPECT_TRUE(spinnerClicks.empty());
+  EXPECT_EQ(form().Edit2->Text(), "0.1");
+
+  const std::vector<std::string> texts{"0.2", "0.3", "0.4", "0.3", "0.2", "0.1"};
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    spin(i < 3 ? btNext : btPrev);
+    EXPECT_EQ(form().Edit2->Text(), texts[i]);
+  }
+  spinnerClicks.clear();
+  spin(btPrev);
+  EXPECT_TRUE(spinnerClicks.empty());
+  EXPECT_EQ(form().Edit2->Text(), "0.1");
+}
+
+TEST_F(Settings, WhenFieldAndSpinnerDriftApartTheGuardKeepsTheFieldAtTheSmallest) {
+  spin(btNext, 5);
+  form().BitBtn1->Click();
+  tick(2);
+  ASSERT_EQ(form().Edit2->Text(), "0.4");
+  spin(btPrev, 5);
+  EXPECT_EQ(spinnerClicks.size(), 10u);  // five up, five down: all raised
+  EXPECT_EQ(form().Edit2->Text(), "0.1");
+  EXPECT_EQ(form().UpDown1->Position(), 0);
+  spin(btPrev);
+  EXPECT_EQ(spinnerClicks.size(), 10u);
+  EXPECT_FALSE(State().Positioning) << "the spinner touches no state";
+}
+
+TEST_F(Settings, ARealPressOnEitherHalfOfTheSpinnerStepsItsWay) {
+  showAndActivate();
+  QWidget* arrows = form().UpDown1->Handle();
+  const QPoint upper(arrows->width() / 2, arrows->height() / 4);
+  const QPoint lower(arrows->width() / 2, arrows->height() * 3 / 4);
+  click(arrows, upper);
+  EXPECT_EQ(form().Edit2->Text(), "0.2");
+  click(arrows, upper);
+  EXPECT_EQ(form().Edit2->Text(), "0.3");
+  click(arrows, lower);
+  EXPECT_EQ(form().Edit2->Text(), "0.2");
+  EXPECT_EQ(spinnerClicks, (std::vector<platform::TUDBtnType>{btNext, btNext, btPrev}));
+  EXPECT_EQ(QApplication::focusWidget(), form().TrackBar1->Handle()) << "the spinner takes no focus";
+}
+
+TEST_F(Settings, HoldingAnArrowRepeatsTheStepOneAtATime) {
+  showAndActivate();
+  QWidget* arrows = form().UpDown1->Handle();
+  const QPoint upper(arrows->width() / 2, arrows->height() / 4);
+  QTest::mousePress(arrows, Qt::LeftButton, Qt::NoModifier, upper);
+  QTest::qWait(900);
+  QTest::mouseRelease(arrows, Qt::LeftButton, Qt::NoModifier, upper);
+  const std::size_t held = spinnerClicks.size();
+  EXPECT_GT(held, 1u);
+  EXPECT_EQ(spinnerClicks, std::vector<platform::TUDBtnType>(held, btNext));
+  EXPECT_EQ(form().UpDown1->Position(), static_cast<int>(held));
+  EXPECT_EQ(form().Edit2->Text(), tenths(static_cast<int>(held) + 1));
+  QTest::qWait(300);
+  EXPECT_EQ(spinnerClicks.size(), held) << "repeats after the release";
+}
+
+TEST_F(Settings, TheMenuItemsMarkChangesOnlyThroughItsHandler) {
+  showAndActivate();
+  EXPECT_FALSE(form().N1->Checked());
+  form().N1->Click();
+  EXPECT_TRUE(form().N1->Checked());
+  EXPECT_TRUE(State().AlwaysShowScale);
+  form().N1->Click();
+  EXPECT_FALSE(form().N1->Checked());
+  EXPECT_FALSE(State().AlwaysShowScale);
+
+  // Opening the menu and leaving it changes nothing; choosing the item
+  // runs the handler once, which sets the mark once.
+  ASSERT_TRUE(withContextMenu(form().Image1->Handle()));
+  EXPECT_FALSE(form().N1->Checked());
+  ASSERT_TRUE(withContextMenu(form().Image1->Handle(), [](QMenu& menu) { choose(menu, 0); }));
+  EXPECT_TRUE(form().N1->Checked());
+  EXPECT_TRUE(State().AlwaysShowScale);
+  ASSERT_TRUE(withContextMenu(form().Image1->Handle(), [](QMenu& menu) { choose(menu, 0); }));
+  EXPECT_FALSE(form().N1->Checked());
+  EXPECT_FALSE(State().AlwaysShowScale);
+}
+
+}  // namespace
