@@ -57,8 +57,8 @@ void fillWords(std::uint32_t* p, std::size_t n, std::uint32_t value) {
 }
 
 // The first index in [i, end) whose pixel has (Equal) or has not (!Equal)
-// the RGB value of key; end when there is none. Four pixels at a time where
-// SSE2 is there: the flood fill spends most of its time in these runs.
+// the RGB value of key; end when there is none. With SSE2 it tests sixteen
+// pixels per step: the flood fill spends most of its time in these runs.
 template <bool Equal>
 int findFirst(const std::uint32_t* px, int i, int end, std::uint32_t key) {
 #if defined(__SSE2__)

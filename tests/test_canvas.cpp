@@ -80,6 +80,7 @@ TEST(Bitmap, EmptySizesHoldNoPixels) {
   EXPECT_TRUE(TBitmap(0, 5).Empty());
   EXPECT_TRUE(TBitmap(5, 0).Empty());
   EXPECT_TRUE(TBitmap(-3, 4).Empty());
+  // Drawing on an empty bitmap touches no memory (the sanitizer build checks).
   TBitmap empty(0, 0);
   TCanvas canvas(empty);
   canvas.FillRect({0, 0, 10, 10});
