@@ -140,6 +140,10 @@ bool TControl::SetProperty(const std::string& name, const TPropertyValue& value)
     SetFont(f);
     return true;
   }
+  if (name == "AccessibleName") {
+    if (widget_) widget_->setAccessibleName(ToQString(value.AsText()));
+    return true;
+  }
   if (name == "Align") {
     if (value.AsText() == "alClient") align_ = TAlign::alClient;
     else if (value.AsText() == "alNone") align_ = TAlign::alNone;

@@ -55,6 +55,10 @@ class TControl : public TComponent {
   // The Qt widget that shows the control (for the platform and for tests).
   QWidget* Handle() const { return widget_; }
 
+  // Besides the component properties, the layout may give AccessibleName:
+  // what assistive technology reads out for a control that shows no text of
+  // its own (labels and buttons are named by their captions, an edit by the
+  // label whose FocusControl it is).
   bool SetProperty(const std::string& name, const TPropertyValue& value) override;
   void Loaded() override;
 

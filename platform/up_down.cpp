@@ -79,7 +79,6 @@ class UpDownWidget : public QWidget {
 TUpDown::TUpDown(TComponent* owner) : TWinControl(owner) {
   SetWidget(new UpDownWidget(this));
   SetTabStop(false);
-  Handle()->setAccessibleName(QStringLiteral("Spinner"));
 }
 
 void TUpDown::Press(TUDBtnType button) {

@@ -142,7 +142,7 @@ void FormTest::rightClick(QWidget* widget, QPoint at) {
   QTest::mouseClick(windowHandle(), Qt::RightButton, Qt::NoModifier, inWindow);
 }
 
-bool FormTest::withContextMenu(QWidget* widget, const std::function<void(QMenu&)>& inspect) {
+bool FormTest::withContextMenu(QWidget* widget, const std::function<void(QMenu&)>& inspect, QPoint at) {
   // A menu may open in a loop of its own (exec) or return at once (popup);
   // polling from a timer finds it either way.
   bool opened = false;
@@ -156,7 +156,7 @@ bool FormTest::withContextMenu(QWidget* widget, const std::function<void(QMenu&)
     if (menu->isVisible()) menu->close();
   });
   poll.start(10);
-  rightClick(widget);
+  rightClick(widget, at);
   static_cast<void>(QTest::qWaitFor([&] { return opened; }, 500));
   poll.stop();
   return opened;

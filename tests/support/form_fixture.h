@@ -60,10 +60,10 @@ class FormTest : public ::testing::Test {
   void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   void rightClick(QWidget* widget, QPoint at = {});
 
-  // Right-clicks the widget and hands the menu that opens, while it is up,
+  // Right-clicks the widget (at its centre unless a point is given) and hands the menu that opens, while it is up,
   // to inspect, which may choose an item; a menu still open afterwards is
   // closed. False when no menu opened.
-  bool withContextMenu(QWidget* widget, const std::function<void(QMenu&)>& inspect = {});
+  bool withContextMenu(QWidget* widget, const std::function<void(QMenu&)>& inspect = {}, QPoint at = {});
   // Chooses an item of an open menu with a mouse click.
   static void choose(QMenu& menu, int item);
 
