@@ -1,5 +1,6 @@
 #include "platform/up_down.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -23,6 +24,10 @@ class UpDownWidget : public QWidget {
     setFocusPolicy(Qt::NoFocus);
     repeat_.setSingleShot(false);
     QObject::connect(&repeat_, &QTimer::timeout, this, [this] {
+      // A modal box (an error of this very step, say) cancels the held
+      // press, as the mouse capture is cancelled; its release would never
+      // reach us, and every repeat would open another box.
+      if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != window()) return stop();
       repeat_.setInterval(kRepeatPeriodMs);
       upDown_->Press(held_);
     });

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <string>
 #include <vector>
 
 #include "experiment/state.h"
+#include "platform/error_box.h"
 #include "tests/support/form_fixture.h"
 
 namespace {
@@ -123,6 +125,28 @@ TEST_F(Settings, TheMenuItemsMarkChangesOnlyThroughItsHandler) {
   ASSERT_TRUE(withContextMenu(form().Image1->Handle(), [](QMenu& menu) { choose(menu, 0); }));
   EXPECT_FALSE(form().N1->Checked());
   EXPECT_FALSE(State().AlwaysShowScale);
+}
+
+// The default handler cancels a held mouse button when it shows an error:
+// a held arrow whose step fails opens one box, not one for every repeat.
+TEST_F(Settings, AnErrorBoxStopsTheRepeatOfAHeldArrow) {
+  showAndActivate();
+  platform::Application()->SetErrorBoxPresenter([this](const platform::TErrorBoxRequest& request) {
+    errorBoxes.push_back(request);
+    // The real modal box with its own loop, closed after a while.
+    QTimer::singleShot(700, [] {
+      if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    platform::ShowErrorBox(request, form().Handle());
+  });
+  form().Edit2->SetText("abc");
+  QWidget* arrows = form().UpDown1->Handle();
+  const QPoint upper(arrows->width() / 2, arrows->height() / 4);
+  QTest::mousePress(arrows, Qt::LeftButton, Qt::NoModifier, upper);
+  QTest::qWait(1200);
+  QTest::mouseRelease(arrows, Qt::LeftButton, Qt::NoModifier, upper);
+  EXPECT_EQ(errorBoxes.size(), 1u);
+  EXPECT_EQ(spinnerClicks.size(), 1u);
 }
 
 }  // namespace
