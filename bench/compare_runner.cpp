@@ -1,9 +1,10 @@
 // Starts the program's probe and the baseline window as separate processes and
 // prints the figures of the two side by side, as table rows.
 //
-//   compare_runner first-frame LABEL RUNS -- BASELINE... -- PROBE...
-//       start-up to the first painted frame, and peak resident memory; the two
-//       programs take turns, after one warm-up start of each that is not counted
+//   compare_runner first-frame LABEL RUNS -- BASELINE... -- PROBE... [-- REFERENCE...]
+//       start-up to the first painted frame, and peak resident memory; the
+//       programs take turns, after one warm-up start of each that is not
+//       counted; a reference is reported beside the baseline, for reading
 //   compare_runner idle LABEL MS RUNS -- BASELINE... -- PROBE...
 //       wake-ups while idle; all starts run at the same time, since an idle
 //       process does not disturb another
@@ -132,41 +133,51 @@ bool Ratio(double figure, double baseline, double limit, std::string& text) {
   return baseline > 0 && figure >= 0 && ratio <= limit;
 }
 
-int FirstFrame(const std::string& label, int runs, const Command& baseline, const Command& probe) {
-  StartOnce(baseline);
-  StartOnce(probe);
-  std::vector<double> baseStart, baseRss, probeStart, probeRss;
-  std::vector<Sample> baseSamples, probeSamples;
+int FirstFrame(const std::string& label, int runs, const std::vector<Command>& programs) {
+  // programs: the baseline, the program, and optionally a reference window.
+  for (const Command& command : programs) StartOnce(command);
+  std::vector<std::vector<Sample>> samples(programs.size());
   int failures = 0;
-  for (int run = 0; run < runs; ++run) {
-    for (bool isProbe : {false, true}) {
-      const Sample s = StartOnce(isProbe ? probe : baseline);
-      if (s.startMs < 0) {
-        ++failures;
-        continue;
-      }
-      (isProbe ? probeStart : baseStart).push_back(s.startMs);
-      (isProbe ? probeRss : baseRss).push_back(s.rssMb);
-      (isProbe ? probeSamples : baseSamples).push_back(s);
+  for (int run = 0; run < runs; ++run)
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+      const Sample s = StartOnce(programs[p]);
+      if (s.startMs < 0) ++failures;
+      else samples[p].push_back(s);
     }
-  }
-  PrintPhases("start-up phases, " + label + ", program", probeSamples);
-  PrintPhases("start-up phases, " + label + ", baseline", baseSamples);
+  const char* who[] = {"baseline", "program", "reference"};
+  for (std::size_t p : {1, 0, 2})
+    if (p < programs.size()) PrintPhases("start-up phases, " + label + ", " + who[p], samples[p]);
+
+  auto median = [&](std::size_t p, bool memory) {
+    std::vector<double> values;
+    for (const Sample& s : samples[p]) values.push_back(memory ? s.rssMb : s.startMs);
+    return values.empty() ? -1.0 : bench::Median(values);
+  };
   const std::string count = " (median of " + std::to_string(runs) + ")";
-  if (probeStart.empty() || baseStart.empty()) {
-    bench::PrintRow("Start-up to first frame, " + label, "FAILED", "-", "-", "<= 1.30 x baseline", false);
-    bench::PrintRow("Peak memory, " + label, "FAILED", "-", "-", "<= 1.25 x baseline", false);
+  const std::string startName = "Start-up to first frame, " + label + count;
+  const std::string memoryName = "Peak memory, " + label + count;
+  if (samples[0].empty() || samples[1].empty()) {
+    bench::PrintRow(startName, "FAILED", "-", "-", "<= 1.30 x baseline", false);
+    bench::PrintRow(memoryName, "FAILED", "-", "-", "<= 1.25 x baseline", false);
     return 1;
   }
   std::string ratio;
-  const double ps = bench::Median(probeStart), bs = bench::Median(baseStart);
-  bool met = Ratio(ps, bs, 1.30, ratio);
-  bench::PrintRow("Start-up to first frame, " + label + count, bench::Fixed(ps, 1) + " ms",
-                  bench::Fixed(bs, 1) + " ms", ratio, "<= 1.30 x baseline", met && failures == 0);
-  const double pr = bench::Median(probeRss), br = bench::Median(baseRss);
-  met = Ratio(pr, br, 1.25, ratio);
-  bench::PrintRow("Peak memory, " + label + count, bench::Fixed(pr, 1) + " MiB", bench::Fixed(br, 1) + " MiB", ratio,
-                  "<= 1.25 x baseline", met && failures == 0);
+  bool met = Ratio(median(1, false), median(0, false), 1.30, ratio);
+  bench::PrintRow(startName, bench::Fixed(median(1, false), 1) + " ms", bench::Fixed(median(0, false), 1) + " ms",
+                  ratio, "<= 1.30 x baseline", met && failures == 0);
+  met = Ratio(median(1, true), median(0, true), 1.25, ratio);
+  bench::PrintRow(memoryName, bench::Fixed(median(1, true), 1) + " MiB", bench::Fixed(median(0, true), 1) + " MiB",
+                  ratio, "<= 1.25 x baseline", met && failures == 0);
+  if (programs.size() > 2 && !samples[2].empty()) {
+    // The same program against a window that shows one line of text: what is
+    // left is the price of the program's own window beyond text as such.
+    Ratio(median(1, false), median(2, false), 0, ratio);
+    bench::PrintRow("  same, against a window with one line of text", bench::Fixed(median(1, false), 1) + " ms",
+                    bench::Fixed(median(2, false), 1) + " ms", ratio, "(for reading)", std::string("-"));
+    Ratio(median(1, true), median(2, true), 0, ratio);
+    bench::PrintRow("  same, against a window with one line of text", bench::Fixed(median(1, true), 1) + " MiB",
+                    bench::Fixed(median(2, true), 1) + " MiB", ratio, "(for reading)", std::string("-"));
+  }
   return failures ? 1 : 0;
 }
 
@@ -221,12 +232,14 @@ int main(int argc, char** argv) {
     else parts.back().push_back(a);
   }
   const Command& head = parts[0];
-  if (parts.size() == 3 && head.size() == 3 && head[0] == "first-frame" && !parts[1].empty() && !parts[2].empty())
-    return FirstFrame(head[1], std::atoi(head[2].c_str()), parts[1], parts[2]);
-  if (parts.size() == 3 && head.size() == 4 && head[0] == "idle" && !parts[1].empty() && !parts[2].empty())
+  const bool commands = parts.size() >= 3 && !parts[1].empty() && !parts[2].empty() &&
+                        (parts.size() == 3 || (parts.size() == 4 && !parts[3].empty()));
+  if (commands && head.size() == 3 && head[0] == "first-frame")
+    return FirstFrame(head[1], std::atoi(head[2].c_str()), {parts.begin() + 1, parts.end()});
+  if (commands && parts.size() == 3 && head.size() == 4 && head[0] == "idle")
     return Idle(head[1], std::atoi(head[2].c_str()), std::atoi(head[3].c_str()), parts[1], parts[2]);
   std::fprintf(stderr,
-               "usage: compare_runner first-frame LABEL RUNS -- BASELINE... -- PROBE...\n"
+               "usage: compare_runner first-frame LABEL RUNS -- BASELINE... -- PROBE... [-- REFERENCE...]\n"
                "       compare_runner idle LABEL MS RUNS -- BASELINE... -- PROBE...\n");
   return 2;
 }

@@ -80,11 +80,16 @@ inline std::string Fixed(double value, int decimals) {
   return text;
 }
 
+// met is "yes", "no", or "-" for a row that is there to be read, not judged.
+inline void PrintRow(const std::string& name, const std::string& figure, const std::string& baseline,
+                     const std::string& ratio, const std::string& aim, const std::string& met) {
+  std::printf("ROW\t%s\t%s\t%s\t%s\t%s\t%s\n", name.c_str(), figure.c_str(), baseline.c_str(), ratio.c_str(),
+              aim.c_str(), met.c_str());
+  std::fflush(stdout);
+}
 inline void PrintRow(const std::string& name, const std::string& figure, const std::string& baseline,
                      const std::string& ratio, const std::string& aim, bool met) {
-  std::printf("ROW\t%s\t%s\t%s\t%s\t%s\t%s\n", name.c_str(), figure.c_str(), baseline.c_str(), ratio.c_str(),
-              aim.c_str(), met ? "yes" : "no");
-  std::fflush(stdout);
+  PrintRow(name, figure, baseline, ratio, aim, std::string(met ? "yes" : "no"));
 }
 
 }  // namespace bench

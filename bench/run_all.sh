@@ -56,8 +56,11 @@ done <<<"$redraw"
 ((found)) || row "Redraw" "FAILED" "-" "-" "<= 4 fills" "no"
 
 echo "run_all: start-up and memory, offscreen" >&2
-QT_QPA_PLATFORM=offscreen collect "$bin/compare_runner" first-frame offscreen 11 \
-  -- "$bin/baseline_window" --first-frame -- "$bin/probe_velmora" --first-frame
+# The bare window is the baseline; a window with one line of Japanese text is
+# reported beside it, to show how much of the difference is text as such.
+first_frame=(-- "$bin/baseline_window" --first-frame -- "$bin/probe_velmora" --first-frame
+  -- "$bin/baseline_window" --first-frame --text)
+QT_QPA_PLATFORM=offscreen collect "$bin/compare_runner" first-frame offscreen 11 "${first_frame[@]}"
 
 # A display of our own from :81 to :89, for the start-up on a real X server.
 for n in 81 82 83 84 85 86 87 88 89; do
@@ -77,8 +80,7 @@ for n in 81 82 83 84 85 86 87 88 89; do
 done
 if [[ -n "$xvfb_pid" ]]; then
   echo "run_all: start-up and memory, Xvfb $display" >&2
-  (unset QT_QPA_PLATFORM; DISPLAY="$display" collect "$bin/compare_runner" first-frame "Xvfb" 11 \
-    -- "$bin/baseline_window" --first-frame -- "$bin/probe_velmora" --first-frame)
+  (unset QT_QPA_PLATFORM; DISPLAY="$display" collect "$bin/compare_runner" first-frame "Xvfb" 11 "${first_frame[@]}")
   kill "$xvfb_pid" 2>/dev/null
   wait "$xvfb_pid" 2>/dev/null
   xvfb_pid=""
@@ -122,6 +124,7 @@ wait "$idle_pid"
     function dashes(k,   s) { s = ""; while (k-- > 0) s = s "-"; return s }
   ' "$rows"
   echo
-  missed="$(awk -F'\t' '$1 == "ROW" && $7 != "yes"' "$rows" | wc -l)"
-  echo "$missed of $(grep -c '^ROW' "$rows") figures miss their aim; details in $log"
+  judged="$(awk -F'\t' '$1 == "ROW" && $7 != "-"' "$rows" | wc -l)"
+  missed="$(awk -F'\t' '$1 == "ROW" && $7 != "yes" && $7 != "-"' "$rows" | wc -l)"
+  echo "$missed of $judged figures miss their aim; details in $log"
 }
