@@ -130,6 +130,8 @@ TEST_F(Faults, AFailedRestartDuringARunKeepsTheRunButChangesWhatItsEndWritesBack
 }
 
 TEST_F(Faults, TheRealTimerTicksOnAfterATickThatFailed) {
+  // The timer's event straight to the handler, as the layout binds it.
+  form().Timer1->OnTimer = form().FindMethod<void(TObject*)>("Timer1Timer");
   spin(platform::btNext, 2);
   form().BitBtn1->Click();
   form().Edit2->SetText("abc");
@@ -201,7 +203,7 @@ std::vector<HandlerFault> handlerFaults() {
       {"Timer1Timer",
        [](ui::TForm1& f, auto fault, bool first) {
          f.BitBtn1->Click();
-         f.Timer1->OnTimer = around(f.Timer1->OnTimer, fault, first);
+         f.Timer1->OnTimer = around(f.FindMethod<void(TObject*)>("Timer1Timer"), fault, first);
          return std::function<void()>([&f] { f.Timer1->Tick(); });
        },
        [](ui::TForm1& f, bool ran) {

@@ -156,7 +156,7 @@ TEST_P(Soak, EveryRunEndsWhereTheLawSaysAndTheWindowGrowsNothing) {
         if (HasFatalFailure()) return;
       }
       ended = model_.tick();
-      form().Timer1->Tick();
+      tick();
       ++runTicks;
       ASSERT_EQ(form().Timer1->Enabled(), !ended) << "tick " << runTicks;
       ASSERT_EQ(form().Edit2->Text(), tenths(model_.field)) << "tick " << runTicks;
