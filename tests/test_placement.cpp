@@ -60,6 +60,7 @@ TEST_F(Placement, TheFirstPictureShowsTheScaleAndTheBallAtTheFoot) {
 
 struct KeyStep {
   Qt::Key key;
+  const char* name;
   int position;  // where the thumb stands afterwards
 };
 
@@ -69,13 +70,14 @@ TEST_F(Placement, EveryKeyRaisesOnChangeTwiceWithTheNewPositionAndRedraws) {
   spin(platform::btNext, 4);  // the time field must not follow the slider
   ASSERT_EQ(form().Edit2->Text(), "0.5");
   const KeyStep steps[] = {
-      {Qt::Key_Right, 1},    {Qt::Key_Up, 2},     {Qt::Key_PageUp, 4}, {Qt::Key_PageDown, 2},
-      {Qt::Key_Down, 1},     {Qt::Key_Left, 0},   {Qt::Key_Left, 0},   {Qt::Key_PageDown, 0},
-      {Qt::Key_End, 200},    {Qt::Key_Right, 200}, {Qt::Key_PageUp, 200}, {Qt::Key_Left, 199},
-      {Qt::Key_Home, 0},
+      {Qt::Key_Right, "Right", 1},      {Qt::Key_Up, "Up", 2},         {Qt::Key_PageUp, "PageUp", 4},
+      {Qt::Key_PageDown, "PageDown", 2}, {Qt::Key_Down, "Down", 1},     {Qt::Key_Left, "Left", 0},
+      {Qt::Key_Left, "Left at 0", 0},   {Qt::Key_PageDown, "PageDown at 0", 0}, {Qt::Key_End, "End", 200},
+      {Qt::Key_Right, "Right at 200", 200}, {Qt::Key_PageUp, "PageUp at 200", 200}, {Qt::Key_Left, "Left", 199},
+      {Qt::Key_Home, "Home", 0},
   };
   for (const KeyStep& step : steps) {
-    SCOPED_TRACE(QTest::toString(step.key));
+    SCOPED_TRACE(step.name);
     changes.clear();
     State().Positioning = false;
     key(step.key);

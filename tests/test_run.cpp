@@ -103,6 +103,7 @@ TEST_F(ExperimentRun, TheLastBallOfARunToTheFootLiesOnePixelLeftOfTheBallAtZero)
 }
 
 TEST_F(ExperimentRun, OnTheRealTimerARunOfThreeTenthsTakesThreeTicks) {
+  letTheTimerTick();
   showAndActivate();
   spin(platform::btNext, 2);
   click(form().BitBtn1->Handle());
@@ -193,6 +194,7 @@ TEST_F(ExperimentRun, TheSpinnerDuringARunLengthensItButTheEndWritesTheSetTimeBa
 }
 
 TEST_F(ExperimentRun, TheExitButtonDuringARunEndsTheLoopAndTheTimerGoesWithTheForm) {
+  letTheTimerTick();
   spin(platform::btNext, 19);
   int ticksAtExit = -1;
   QTimer::singleShot(0, [this] { click(form().BitBtn1->Handle()); });
@@ -267,6 +269,7 @@ TEST_F(ExperimentRun, ASeparatorChangeInTheMiddleOfARunLeavesItsLengthAlone) {
 // ---- failures ----------------------------------------------------------------
 
 TEST_F(ExperimentRun, ARefusedTimerShowsOneBoxAndLeavesTheStartHalfDone) {
+  letTheTimerTick();
   platform::TTimer::SetRefusalHook([] { return true; });
   form().TrackBar1->SetPosition(40);
   spin(platform::btNext, 19);

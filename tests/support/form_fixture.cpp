@@ -37,6 +37,10 @@ void FormTest::SetUp() {
     changes.push_back(form().TrackBar1->Position());
     change(sender);
   };
+  auto timer = form().Timer1->OnTimer;
+  form().Timer1->OnTimer = [this, timer](platform::TObject* sender) {
+    if (realTicks_ || handTick_) timer(sender);
+  };
   auto spinner = form().UpDown1->OnClick;
   form().UpDown1->OnClick = [this, spinner](platform::TObject* sender, platform::TUDBtnType button) {
     spinnerClicks.push_back(button);
@@ -116,7 +120,9 @@ TRect FormTest::redBounds() const {
 }
 
 void FormTest::tick(int count) {
+  handTick_ = true;
   for (int i = 0; i < count; ++i) form().Timer1->Tick();
+  handTick_ = false;
 }
 
 int FormTest::tickToEnd(int limit) {

@@ -50,9 +50,12 @@ class FormTest : public ::testing::Test {
   platform::TRect redBounds() const;
 
   // One tick as the timer raises it; ticks until the timer stops, at most
-  // limit of them, and returns how many came.
+  // limit of them, and returns how many came. While a test ticks by hand the
+  // real timer's ticks are dropped, so that events processed meanwhile (a
+  // key, a click) cannot slip one in; a test about timing lets them through.
   void tick(int count = 1);
   int tickToEnd(int limit = 1000);
+  void letTheTimerTick() { realTicks_ = true; }
 
   // Real input: a left click on a control's widget, a key through the window
   // to whatever has the focus, a right click at a point of a widget.
@@ -69,6 +72,10 @@ class FormTest : public ::testing::Test {
 
   // Presses the spinner's arrows from code, n times.
   void spin(platform::TUDBtnType button, int times = 1);
+
+ private:
+  bool realTicks_ = false;
+  bool handTick_ = false;
 };
 
 }  // namespace velmora_test
