@@ -125,7 +125,7 @@ struct Duration {
 };
 
 void ReportTiming(const std::vector<Duration>& durations) {
-  std::vector<double> runWorst, allTicks, medianWall;
+  std::vector<double> runWorst, allTicks, medianWall, runLate;
   bool ticksAgree = true;
   int tickTotal = 0;
   for (const Duration& d : durations) {
@@ -134,13 +134,17 @@ void ReportTiming(const std::vector<Duration>& durations) {
       walls.push_back(r.wallMs);
       const int expected = static_cast<int>(std::lround(d.ms / 100.0));
       ticksAgree = ticksAgree && r.ticks == expected && r.tickCount == expected;
-      double worst = 0;
-      for (double interval : r.intervalsMs) {
+      double worst = 0, late = 0, elapsed = 0;
+      for (std::size_t n = 0; n < r.intervalsMs.size(); ++n) {
+        const double interval = r.intervalsMs[n];
         worst = std::max(worst, std::fabs(interval - 100.0));
         allTicks.push_back(std::fabs(interval - 100.0));
         ++tickTotal;
+        elapsed += interval;
+        late = std::max(late, std::fabs(elapsed - 100.0 * double(n + 1)));
       }
       runWorst.push_back(worst);
+      runLate.push_back(late);
     }
     const double wall = bench::Median(walls);
     medianWall.push_back(wall);
@@ -163,6 +167,10 @@ void ReportTiming(const std::vector<Duration>& durations) {
   const double worstAll = allTicks.empty() ? 0 : *std::max_element(allTicks.begin(), allTicks.end());
   bench::PrintRow("Timing: worst of all " + std::to_string(tickTotal) + " ticks", bench::Fixed(worstAll, 2) + " ms",
                   "100 ms", bench::Fixed((100.0 + worstAll) / 100.0, 4), "<= 5 ms (idle machine)", worstAll <= 5.0);
+  // One late tick makes two intervals wrong, one long and one short; against
+  // the schedule it counts once, and a period that creeps shows as growth.
+  bench::PrintRow("  same, worst tick off click + n x 100 ms (median over runs)",
+                  bench::Fixed(bench::Median(runLate), 2) + " ms", "0 ms", "-", "(for reading)", std::string("-"));
   bench::PrintRow("Timing: ticks per run as set, TickCount agrees", ticksAgree ? "all" : "MISMATCH", "-", "-",
                   "all", ticksAgree);
 }
