@@ -101,10 +101,20 @@ TEST_F(WindowInput, ARightClickAnywhereButTheEditsOpensTheWindowsMenu) {
   // The form's own client area between the controls.
   EXPECT_TRUE(withContextMenu(form().ClientWidget(), {}, QPoint(4, 100)));
 
+  // At the pointer, with the check mark that N1 holds.
   form().N1->Click();
   bool checked = false;
-  ASSERT_TRUE(withContextMenu(form().Image1->Handle(), [&](QMenu& menu) { checked = menu.actions()[0]->isChecked(); }));
+  QPoint where;
+  const QPoint pointer(100, 50);
+  ASSERT_TRUE(withContextMenu(
+      form().Image1->Handle(),
+      [&](QMenu& menu) {
+        checked = menu.actions()[0]->isChecked();
+        where = menu.pos();
+      },
+      pointer));
   EXPECT_TRUE(checked) << "the check mark shows N1.Checked";
+  EXPECT_EQ(where, form().Image1->Handle()->mapToGlobal(pointer));
   EXPECT_TRUE(form().N1->Checked());
 }
 
