@@ -100,6 +100,7 @@ TEST_F(ErrorBox, AThrownObjectOfAnotherKindOpensTheLowLevelBox) {
 }
 
 TEST_F(ErrorBox, ARunningExperimentTicksOnUnderTheBoxAndTheFocusComesBack) {
+  letTheTimerTick();
   spin(platform::TUDBtnType::btNext, 19);
   ASSERT_EQ(form().Edit2->Text(), "2");
   form().BitBtn1->Click();
