@@ -69,6 +69,7 @@ TEST_F(Placement, EveryKeyRaisesOnChangeTwiceWithTheNewPositionAndRedraws) {
   ASSERT_EQ(QApplication::focusWidget(), form().TrackBar1->Handle());
   spin(platform::btNext, 4);  // the time field must not follow the slider
   ASSERT_EQ(form().Edit2->Text(), "0.5");
+  // Up and Page Up count up, Down and Page Down down, as Qt's sliders do.
   const KeyStep steps[] = {
       {Qt::Key_Right, "Right", 1},      {Qt::Key_Up, "Up", 2},         {Qt::Key_PageUp, "PageUp", 4},
       {Qt::Key_PageDown, "PageDown", 2}, {Qt::Key_Down, "Down", 1},     {Qt::Key_Left, "Left", 0},
