@@ -60,7 +60,7 @@ echo "run_all: start-up and memory, offscreen" >&2
 # reported beside it, to show how much of the difference is text as such.
 first_frame=(-- "$bin/baseline_window" --first-frame -- "$bin/probe_velmora" --first-frame
   -- "$bin/baseline_window" --first-frame --text)
-QT_QPA_PLATFORM=offscreen collect "$bin/compare_runner" first-frame offscreen 11 "${first_frame[@]}"
+QT_QPA_PLATFORM=offscreen collect "$bin/compare_runner" first-frame offscreen 15 "${first_frame[@]}"
 
 # A display of our own from :81 to :89, for the start-up on a real X server.
 for n in 81 82 83 84 85 86 87 88 89; do
@@ -80,7 +80,7 @@ for n in 81 82 83 84 85 86 87 88 89; do
 done
 if [[ -n "$xvfb_pid" ]]; then
   echo "run_all: start-up and memory, Xvfb $display" >&2
-  (unset QT_QPA_PLATFORM; DISPLAY="$display" collect "$bin/compare_runner" first-frame "Xvfb" 11 "${first_frame[@]}")
+  (unset QT_QPA_PLATFORM; DISPLAY="$display" collect "$bin/compare_runner" first-frame "Xvfb" 15 "${first_frame[@]}")
   kill "$xvfb_pid" 2>/dev/null
   wait "$xvfb_pid" 2>/dev/null
   xvfb_pid=""
