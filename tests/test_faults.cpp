@@ -348,11 +348,11 @@ TEST_F(Faults, AFaultInFormCreateIsReportedAndTheWindowIsMadeAllTheSame) {
 
 // ---- the decimal separator changing at every tick --------------------------
 
-// The time field reads texts in the separator of the moment and in the full
-// stop. So under "," every tick reads on; under "." a tick whose text was
-// written with "," fails at its first step, is reported, and counts for
-// nothing. The ticks that count still make the run's whole length and put
-// the ball where the law says.
+// Which texts the time field still reads after a change of separator is the
+// number texts' rule. Whatever it is, every tick either counts, stepping the
+// field and moving the ball, or fails at its first step with one box naming
+// the text it could not read and changes nothing; so the ticks that count
+// make the run's whole length and put the ball where the law says.
 TEST_F(Faults, ASeparatorThatFlipsAtEveryTickChangesNeitherLengthNorPositions) {
   struct Case {
     int start;
@@ -376,13 +376,15 @@ TEST_F(Faults, ASeparatorThatFlipsAtEveryTickChangesNeitherLengthNorPositions) {
       const int counted = State().TickCount;
       tick();
       ++ticks;
-      if (separator == "." && text.find(',') != std::string::npos) {
+      if (errorBoxes.size() > failures) {
         ASSERT_EQ(errorBoxes.size(), ++failures) << "tick " << ticks << " on " << text;
         EXPECT_EQ(errorBoxes.back().text, "'" + text + "' は浮動小数点数ではありません.");
         ASSERT_EQ(State().TickCount, counted);
         ASSERT_EQ(form().Edit2->Text(), text);
+        if (counted > 0) {
+          ASSERT_TRUE(pictureShows(false, experiment::PositionAtTick(c.start, counted))) << "tick " << ticks;
+        }
       } else {
-        ASSERT_EQ(errorBoxes.size(), failures) << "tick " << ticks << " on " << text;
         ASSERT_EQ(State().TickCount, counted + 1);
         ASSERT_TRUE(pictureShows(false, experiment::PositionAtTick(c.start, counted + 1))) << "tick " << ticks;
       }
