@@ -166,8 +166,9 @@ std::string DecimalText(double value) {
 // exponent, and the first digit dropped rounds the last one kept. So the
 // program's own texts are read with one rounding, and a text of any length
 // takes time in proportion to its length. The separator is the locale's of
-// the moment or the full stop: the program writes no group separators, and a
-// text written before the locale changed its separator still reads.
+// the moment, the full stop, or any separator that was in force earlier: the
+// program writes no group separators, and a text written before the locale
+// changed its separator still reads.
 long double ParseDecimal(const std::string& text) {
   auto fail = [&]() -> long double {
     throw platform::EConvertError(platform::FormatMessage(kDecimalError, text));
@@ -206,12 +207,14 @@ long double ParseDecimal(const std::string& text) {
     }
   };
   takeDigits();
-  if (i < n && text.compare(i, separator.size(), separator) == 0) {
+  auto readSeparator = [&](const std::string& candidate) {
+    if (seenSeparator || candidate.empty() || text.compare(i, candidate.size(), candidate) != 0) return;
     seenSeparator = true;
-    i += separator.size();
-  } else if (i < n && text[i] == '.') {
-    seenSeparator = true;
-    ++i;
+    i += candidate.size();
+  };
+  if (i < n) {
+    readSeparator(separator);
+    for (const std::string& earlier : platform::DecimalSeparatorsSeen()) readSeparator(earlier);
   }
   if (seenSeparator) takeDigits();
   if (!anyDigit && !seenSeparator) return fail();

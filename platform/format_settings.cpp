@@ -1,6 +1,7 @@
 #include "platform/format_settings.h"
 
 #include <QLocale>
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -8,11 +9,20 @@ std::string& separator() {
   static std::string value = ".";
   return value;
 }
+std::vector<std::string>& seen() {
+  static std::vector<std::string> values{"."};
+  return values;
+}
 }  // namespace
 
 const std::string& DecimalSeparator() { return separator(); }
 
-void SetDecimalSeparator(std::string value) { separator() = value.empty() ? std::string(".") : std::move(value); }
+const std::vector<std::string>& DecimalSeparatorsSeen() { return seen(); }
+
+void SetDecimalSeparator(std::string value) {
+  separator() = value.empty() ? std::string(".") : std::move(value);
+  if (std::find(seen().begin(), seen().end(), separator()) == seen().end()) seen().push_back(separator());
+}
 
 void ReadDecimalSeparatorFromSystem() { SetDecimalSeparator(QLocale::system().decimalPoint().toStdString()); }
 

@@ -2,6 +2,7 @@
 // The user's number format: the decimal separator of the locale.
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -10,6 +11,11 @@ namespace platform {
 // system announces a change of its settings; the full stop when the locale
 // gives none.
 const std::string& DecimalSeparator();
+
+// Every separator that has been in force since the program started, the
+// full stop first: a text that the program wrote under any of them still
+// reads after the locale changed (the program writes no group separators).
+const std::vector<std::string>& DecimalSeparatorsSeen();
 
 // Sets the separator; the application calls it on start and on a locale
 // change, tests call it to simulate a locale.

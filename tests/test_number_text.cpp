@@ -260,9 +260,12 @@ TEST_F(NumberText, ASeparatorChangeBetweenWritingAndReading) {
   const std::string writtenWithComma = DecimalText(10.1);
   EXPECT_EQ(writtenWithComma, "10,1");
   EXPECT_EQ(ParseDecimal("2"), 2.0L);  // a text without separator reads under any locale
-  // Back to the full stop: only the comma text no longer reads.
+  // Back to the full stop: the text written under the comma still reads,
+  // and new texts take the full stop again.
   platform::SetDecimalSeparator(".");
-  EXPECT_EQ(FailureMessage(ParseDecimal, writtenWithComma), "'10,1' は浮動小数点数ではありません");
+  EXPECT_EQ(ParseDecimal(writtenWithComma), 10.1L);
+  EXPECT_EQ(DecimalText(10.1), "10.1");
+  EXPECT_EQ(FailureMessage(ParseDecimal, "10;1"), "'10;1' は浮動小数点数ではありません");
 }
 
 // ---- round trips ----
