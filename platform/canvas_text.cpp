@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/canvas.h"
+#include "platform/qt_bridge.h"
 #include "platform/fonts.h"
 
 namespace platform {
@@ -40,7 +41,7 @@ FontKey keyOf(const TFont& font) {
 }
 
 QFont qtFont(const FontKey& key) {
-  QFont font(QString::fromStdString(key.name));
+  QFont font(FontFamily(key.name));
   font.setPixelSize(key.pixelSize);
   font.setBold(key.bold);
   // Glyph pixels are exactly the font colour: no grey edges, no subpixels.

@@ -57,6 +57,10 @@ class TComponent : public TObject {
   virtual bool SetReference(const std::string& name, TComponent* component);
   // The layout reader calls this once all properties of the component are set.
   virtual void Loaded() {}
+  // True while the layout reader is still setting properties: work that
+  // depends on several of them waits for Loaded.
+  bool Loading() const { return loading_; }
+  void SetLoading(bool loading) { loading_ = loading; }
 
  protected:
   // Destroys the owned components, last made first. A control calls it
@@ -68,6 +72,7 @@ class TComponent : public TObject {
   std::string name_;
   TComponent* owner_;
   std::vector<TComponent*> owned_;  // in creation order; destroyed in reverse
+  bool loading_ = false;
 };
 
 }  // namespace platform

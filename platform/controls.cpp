@@ -22,7 +22,7 @@ QColor ToQColor(TColor color) {
 }
 
 QFont ToQFont(const TControlFont& font) {
-  QFont f(ToQString(font.Name));
+  QFont f(FontFamily(font.Name));
   // A negative height counts the character without its internal leading,
   // which is what a pixel size means to Qt.
   f.setPixelSize(std::max(1, font.Height < 0 ? -font.Height : font.Height));

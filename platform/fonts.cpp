@@ -1,5 +1,7 @@
 #include "platform/fonts.h"
 
+#include "platform/qt_bridge.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QString>
@@ -7,11 +9,31 @@
 
 namespace platform {
 
+namespace {
+const QStringList kStandIns{QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
+                            QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Sans Serif")};
+}  // namespace
+
 void InstallFontSubstitutions() {
   const QString face = QString::fromUtf8(kWindowFace);
   if (QFontDatabase::families().contains(face)) return;
-  QFont::insertSubstitutions(face, {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
-                                    QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Sans Serif")});
+  QFont::insertSubstitutions(face, kStandIns);
+}
+
+QString FontFamily(const std::string& name) {
+  // Asking Qt for a face that is not installed costs a failed lookup and a
+  // sort of the fallbacks for every font made; the window's face is resolved
+  // to the installed family once instead. The result is the same family.
+  static const QString windowFamily = [] {
+    const QString face = QString::fromUtf8(kWindowFace);
+    const QStringList installed = QFontDatabase::families();
+    if (installed.contains(face)) return face;
+    for (const QString& standIn : kStandIns)
+      if (installed.contains(standIn)) return standIn;
+    return face;
+  }();
+  if (name.empty() || name == kWindowFace) return windowFamily;
+  return QString::fromStdString(name);
 }
 
 }  // namespace platform

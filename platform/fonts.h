@@ -12,3 +12,4 @@ inline constexpr const char* kWindowFace = "ＭＳ Ｐゴシック";
 void InstallFontSubstitutions();
 
 }  // namespace platform
+

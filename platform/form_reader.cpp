@@ -79,6 +79,7 @@ class Reader {
         fail("'" + r.target + "' does not fit " + r.property);
       }
     }
+    for (TComponent* c : created) c->SetLoading(false);
     for (TComponent* c : created)
       if (c != &form_) c->Loaded();
     form_.Loaded();
@@ -110,6 +111,7 @@ class Reader {
     auto factory = classes().find(cls);
     if (factory == classes().end()) fail("unknown class " + cls);
     TComponent* component = factory->second(&form_);
+    component->SetLoading(true);
     component->SetName(name);
     if (auto* control = dynamic_cast<TControl*>(component)) {
       if (auto* parent = dynamic_cast<TWinControl*>(enclosing)) control->SetParent(parent);

@@ -78,7 +78,8 @@ void TLabel::FontChanged() {
 }
 
 void TLabel::adjustSize() {
-  if (!autoSize_) return;
+  // Measured once the layout has set caption and font, not once per property.
+  if (!autoSize_ || Loading()) return;
   const QFontMetrics metrics(ToQFont(Font()));
   const int width = caption_.empty() ? Width() : metrics.horizontalAdvance(ToQString(caption_));
   const int height = metrics.height();

@@ -13,6 +13,9 @@ namespace platform {
 
 QColor ToQColor(TColor color);  // system colours from the application palette
 QFont ToQFont(const TControlFont& font);
+// The installed family that a font of this face is drawn with (the window's
+// face when the name is empty); fonts.cpp resolves the window's face once.
+QString FontFamily(const std::string& name);
 inline QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 inline std::string ToStdString(const QString& text) { return text.toStdString(); }
 
