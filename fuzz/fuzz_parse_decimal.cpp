@@ -1,5 +1,6 @@
 // Decimal parse: the first byte picks the locale's separator, the rest is the
-// text. A text of the form gives the value that the C library's correctly
+// text; separators picked by earlier inputs stay readable, as they do for the
+// program after a locale change. A text of the form gives the value that the C library's correctly
 // rounded strtold gives for it (exactly, for the program's kind of text);
 // anything else fails with the conversion error that quotes it; a text of
 // the form fails only when its value overflows.
@@ -46,13 +47,17 @@ Form Recognise(const std::string& text, const std::string& separator) {
     }
   };
   take(false);
+  // The separator of the moment, or one that was in force earlier in this
+  // process (the full stop always is).
   bool seenSeparator = false;
   if (i < n && text.compare(i, separator.size(), separator) == 0) {
     seenSeparator = true;
     i += separator.size();
-  } else if (i < n && text[i] == '.') {
+  }
+  for (const std::string& earlier : platform::DecimalSeparatorsSeen()) {
+    if (seenSeparator || i >= n || text.compare(i, earlier.size(), earlier) != 0) continue;
     seenSeparator = true;
-    ++i;
+    i += earlier.size();
   }
   if (seenSeparator) {
     form.normalised += '.';
