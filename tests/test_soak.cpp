@@ -1,10 +1,10 @@
 // Long use of the window: ten sessions, each of at least 100 runs and 10 000
-// ticks (the sessions run side by side, so that the whole keeps to a minute
-// under the sanitizers), with the slider, the spinner and the menu item used between runs and
-// during them. Every run must last as long as its time field says and end
-// where the motion law puts the ball, and nothing the window is made of may
-// grow from run to run. (The memory figure of the same use is printed by
-// bench/bench_soak.)
+// ticks, with the slider, the spinner and the menu item used between runs and
+// during them. The sessions are separate tests, so that CTest runs them side
+// by side and the whole keeps to about a minute under the sanitizers. Every
+// run must last as long as its time field says and end where the motion law
+// puts the ball, and nothing the window is made of may grow from run to run.
+// (bench/bench_soak prints the memory figure of the same use in one session.)
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
