@@ -99,6 +99,24 @@ idle_pid=$!
 collect "$bin/probe_velmora" --cost 3
 wait "$idle_pid"
 
+echo "run_all: memory over a soak of 1 000 runs and 100 000 ticks (about 15 s)" >&2
+if [[ -x "$bin/bench_soak" ]]; then
+  soak="$(QT_QPA_PLATFORM=offscreen "$bin/bench_soak" 2>>"$log" | tee -a "$log")"
+  # bench_soak closes with lines of the form
+  #   soak: resident set 29652 KiB after the first run, 29652 KiB after the soak (+0 KiB), ...
+  if [[ "$soak" =~ soak:\ ([0-9]+)\ runs,\ ([0-9]+)\ ticks ]]; then
+    soaked="${BASH_REMATCH[1]} runs, ${BASH_REMATCH[2]} ticks"
+  fi
+  if [[ "$soak" =~ resident\ set\ ([0-9]+)\ KiB\ after\ the\ first\ run,\ ([0-9]+)\ KiB\ after\ the\ soak ]]; then
+    before="${BASH_REMATCH[1]}" after="${BASH_REMATCH[2]}"
+    ratio="$(awk -v a="$after" -v b="$before" 'BEGIN { printf "%.3f", a / b }')"
+    met="$(awk -v a="$after" -v b="$before" 'BEGIN { print (a - b <= 256) ? "yes" : "no" }')"
+    row "Soak ($soaked): resident set after it" "$after KiB" "$before KiB after the first run" "$ratio" "no growth (<= 256 KiB)" "$met"
+  else
+    row "Soak: resident set" "FAILED" "-" "-" "no growth" "no"
+  fi
+fi
+
 # The table.
 {
   echo
