@@ -156,7 +156,12 @@ bool TControl::SetProperty(const std::string& name, const TPropertyValue& value)
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
-TWinControl::~TWinControl() { DestroyComponents(); }
+TWinControl::~TWinControl() {
+  DestroyComponents();
+  // Controls that another component owns outlive this container: they leave
+  // it before its widget would delete theirs.
+  while (!controls_.empty()) controls_.back()->SetParent(nullptr);
+}
 
 void TWinControl::SetTabStop(bool value) {
   tabStop_ = value;

@@ -12,4 +12,3 @@ inline constexpr const char* kWindowFace = "ＭＳ Ｐゴシック";
 void InstallFontSubstitutions();
 
 }  // namespace platform
-

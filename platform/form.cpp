@@ -61,7 +61,6 @@ class FormWindow : public QScrollArea {
     if (event->type() == QEvent::WindowActivate) form_->windowActivated();
     return handled;
   }
-  bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 
  private:
   TForm* form_;
