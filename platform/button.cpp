@@ -51,9 +51,7 @@ void TButton::Click() {
 void TButton::FontChanged() {
   TWinControl::FontChanged();
   // The caption takes the font's colour (the start button's is red).
-  QPalette palette = Handle()->palette();
-  palette.setColor(QPalette::ButtonText, ToQColor(Font().Color));
-  Handle()->setPalette(palette);
+  SetPaletteColor(Handle(), QPalette::ButtonText, Font().Color);
 }
 
 bool TButton::SetProperty(const std::string& name, const TPropertyValue& value) {

@@ -20,7 +20,7 @@ using i64 = std::int64_t;
 
 // A system colour's RGB value: the application palette's role where one
 // matches, the classic desktop defaults when no application object exists.
-TColor resolveSystemColor(TColor color) {
+TColor systemColor(TColor color) {
   struct Entry {
     std::uint32_t index;
     QPalette::ColorRole role;
@@ -43,6 +43,7 @@ TColor resolveSystemColor(TColor color) {
   }
   return clBlack;
 }
+
 
 // Pixels compare by their RGB part only; the top byte of a word is padding.
 inline bool sameRgb(std::uint32_t a, std::uint32_t b) { return ((a ^ b) & 0x00FFFFFFu) == 0; }
@@ -184,8 +185,10 @@ void TBitmap::SetPixel(int x, int y, TColor color) {
   if (Contains(x, y)) Scanline(y)[x] = ToWord(color);
 }
 
+TColor ColorToRGB(TColor color) { return color.isSystem() ? systemColor(color) : color; }
+
 std::uint32_t TBitmap::ToWord(TColor color) {
-  if (color.isSystem()) color = resolveSystemColor(color);
+  color = ColorToRGB(color);
   return 0xFF000000u | (static_cast<std::uint32_t>(color.red()) << 16) |
          (static_cast<std::uint32_t>(color.green()) << 8) | static_cast<std::uint32_t>(color.blue());
 }

@@ -12,13 +12,8 @@
 namespace platform {
 
 QColor ToQColor(TColor color) {
-  if (color.isSystem()) {
-    const QPalette palette = QApplication::palette();
-    if (color == clWindow) return palette.color(QPalette::Base);
-    if (color == clWindowText) return palette.color(QPalette::Text);
-    return palette.color(QPalette::Button);  // clBtnFace and the rest of the buttons' colours
-  }
-  return QColor(color.red(), color.green(), color.blue());
+  const TColor rgb = ColorToRGB(color);
+  return QColor(rgb.red(), rgb.green(), rgb.blue());
 }
 
 QFont ToQFont(const TControlFont& font) {
@@ -28,6 +23,12 @@ QFont ToQFont(const TControlFont& font) {
   f.setPixelSize(std::max(1, font.Height < 0 ? -font.Height : font.Height));
   f.setBold(font.Bold);
   return f;
+}
+
+void SetPaletteColor(QWidget* widget, QPalette::ColorRole role, TColor color) {
+  QPalette palette = widget->palette();
+  palette.setColor(role, ToQColor(color));
+  widget->setPalette(palette);
 }
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {}

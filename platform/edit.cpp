@@ -35,16 +35,12 @@ bool TEdit::ReadOnly() const { return static_cast<QLineEdit*>(Handle())->isReadO
 
 void TEdit::ColorChanged() {
   TWinControl::ColorChanged();
-  QPalette palette = Handle()->palette();
-  palette.setColor(QPalette::Base, ToQColor(Color()));
-  Handle()->setPalette(palette);
+  SetPaletteColor(Handle(), QPalette::Base, Color());
 }
 
 void TEdit::FontChanged() {
   TWinControl::FontChanged();
-  QPalette palette = Handle()->palette();
-  palette.setColor(QPalette::Text, ToQColor(Font().Color));
-  Handle()->setPalette(palette);
+  SetPaletteColor(Handle(), QPalette::Text, Font().Color);
 }
 
 bool TEdit::SetProperty(const std::string& name, const TPropertyValue& value) {

@@ -7,7 +7,7 @@ namespace platform {
 
 // A colour as the layout and the scene name it: the low byte is red, then
 // green, then blue. Values with the top bit set name a system colour whose
-// RGB value the desktop's palette decides (see ColorToRGB in widgets).
+// RGB value the desktop's palette decides (see ColorToRGB).
 struct TColor {
   std::uint32_t value = 0;
 
@@ -34,6 +34,11 @@ inline constexpr TColor clMoneyGreen{0xC0DCC0};
 inline constexpr TColor clBtnFace{0x8000000F};
 inline constexpr TColor clWindow{0x80000005};
 inline constexpr TColor clWindowText{0x80000008};
+
+// The RGB value of a colour: system colours from the application palette
+// (the classic desktop defaults while there is no application), others as
+// they are.
+TColor ColorToRGB(TColor color);
 
 // A point in pixels; x grows to the right, y downward.
 struct TPoint {
