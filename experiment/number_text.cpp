@@ -16,9 +16,6 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 namespace experiment {
 namespace {
 
-const char kIntegerError[] = "'%s' は整数ではありません";
-const char kDecimalError[] = "'%s' は浮動小数点数ではありません";
-
 // The largest k for which 10^k is finite in extended precision.
 constexpr int kMaxPowerOfTen = std::numeric_limits<long double>::max_exponent10;
 

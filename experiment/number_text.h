@@ -7,6 +7,10 @@
 
 namespace experiment {
 
+// The messages of the two parses' conversion errors; %s is the failed text.
+inline constexpr const char* kIntegerError = "'%s' は整数ではありません";
+inline constexpr const char* kDecimalError = "'%s' は浮動小数点数ではありません";
+
 // "%i": a minus sign for negatives, digits without leading zeros.
 std::string IntegerText(std::int32_t value);
 

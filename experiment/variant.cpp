@@ -14,7 +14,7 @@ double Variant::AsDouble() const {
   const std::string& text = std::get<std::string>(value_);
   const double number = static_cast<double>(ParseDecimal(text));
   if (std::isinf(number)) {
-    throw platform::EConvertError(platform::FormatMessage("'%s' は浮動小数点数ではありません", text));
+    throw platform::EConvertError(platform::FormatMessage(kDecimalError, text));
   }
   return number;
 }
