@@ -1,43 +1,140 @@
-// The yardstick for the program's start-up, memory and idle figures: a bare
-// window of the main window's outer size on the same toolkit, observed the
-// same way as the program.
+// The yardsticks for the program's start-up, memory and idle figures: windows
+// of the main window's outer size on the same toolkit, observed the same way
+// as the program.
 //
-//   baseline_window --first-frame [--text]
-//       quit after the first painted frame; with --text the window shows one
-//       line of Japanese in the substitute face, which prices text as such
+//   baseline_window --first-frame [--texts]
+//       quit after the first painted frame; with --texts the window paints
+//       every text that the program's window shows when it starts, read from
+//       the same layout, in the same faces, sizes and colours at the same
+//       places: any window with this much Japanese text pays that font work
 //   baseline_window --idle MS
-//       after the first frame, count wake-ups over MS
+//       after the first frame of the bare window, count wake-ups over MS
 #include <QApplication>
-#include <QLabel>
+#include <QFont>
+#include <QFontDatabase>
+#include <QPainter>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
+#include "bench/layout_resource.h"
+#include "bench/layout_texts.h"
 #include "bench/qt_probes.h"
+#include "ui/messages.h"
+
+namespace {
+
+// The window's face, or the stand-in that the program resolves it to.
+QString windowFamily() {
+  const QString face = QString::fromUtf8("ＭＳ Ｐゴシック");
+  const QStringList installed = QFontDatabase::families();
+  if (installed.contains(face)) return face;
+  for (const char* standIn : {"IPAPGothic", "IPAGothic", "Noto Sans CJK JP", "Sans Serif"})
+    if (installed.contains(QString::fromLatin1(standIn))) return QString::fromLatin1(standIn);
+  return face;
+}
+
+QColor colorOf(const std::string& name, const QPalette& palette) {
+  if (name == "clWhite") return Qt::white;
+  if (name == "clMoneyGreen") return QColor(192, 220, 192);
+  if (name == "clRed") return Qt::red;
+  if (name == "clBlue") return Qt::blue;
+  if (name == "clNavy") return QColor(0, 0, 128);
+  if (name == "clAqua") return Qt::cyan;
+  if (name == "clWindow") return palette.color(QPalette::Base);
+  if (name == "clBtnFace") return palette.color(QPalette::Button);
+  return palette.color(QPalette::WindowText);
+}
+
+class TextsWindow : public QWidget {
+ public:
+  TextsWindow() : layout_(bench::ReadLayoutTexts(bench::kLayoutResource)) {
+    const QString family = windowFamily();
+    // The message line, empty in the layout, shows what the window's
+    // creation writes there.
+    for (bench::PlacedText& text : layout_.texts)
+      if (text.fixedWidth && text.text.empty()) text.text = ui::kPlacingMessage;
+    for (const bench::PlacedText& text : layout_.texts) {
+      QFont font(family);
+      font.setPixelSize(text.font.pixelSize);
+      font.setBold(text.font.bold);
+      fonts_.push_back(font);
+    }
+    // The picture's scale labels: 10 points, without antialiasing, navy on aqua.
+    pictureFont_ = QFont(family);
+    pictureFont_.setPixelSize(13);
+    pictureFont_.setStyleStrategy(QFont::NoAntialias);
+    if (layout_.texts.empty()) std::fprintf(stderr, "baseline_window: the layout shows no text\n");
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), colorOf("clBtnFace", palette()));
+    for (const bench::PlacedFill& fill : layout_.fills)
+      painter.fillRect(fill.left, fill.top, fill.width, fill.height, colorOf(fill.color, palette()));
+    // The picture: 841 x 337 at (12, 108), with its three labels.
+    painter.fillRect(12, 108, 841, 337, Qt::white);
+    painter.setFont(pictureFont_);
+    painter.setPen(colorOf("clNavy", palette()));
+    painter.setBackground(colorOf("clAqua", palette()));
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    const int ascent = QFontMetrics(pictureFont_).ascent();
+    painter.drawText(12 + 235, 108 + 257 + ascent, QStringLiteral("50"));
+    painter.drawText(12 + 435, 108 + 207 + ascent, QStringLiteral("100"));
+    painter.drawText(12 + 635, 108 + 157 + ascent, QStringLiteral("150"));
+    painter.setBackgroundMode(Qt::TransparentMode);
+    for (std::size_t i = 0; i < layout_.texts.size(); ++i) {
+      const bench::PlacedText& text = layout_.texts[i];
+      const QString string = QString::fromStdString(text.text);
+      const QRect box(text.left, text.top, text.width, text.height);
+      painter.setFont(fonts_[i]);
+      painter.setPen(colorOf(text.font.color, palette()));
+      switch (text.place) {
+        case bench::TextPlace::kTopLeft:
+          if (text.fixedWidth) painter.setClipRect(text.left, 0, text.width, height());
+          painter.drawText(text.left, text.top + QFontMetrics(fonts_[i]).ascent(), string);
+          painter.setClipping(false);
+          break;
+        case bench::TextPlace::kCentred:
+          painter.drawText(box, Qt::AlignCenter, string);
+          break;
+        case bench::TextPlace::kFieldStart:
+          painter.fillRect(box, colorOf("clWindow", palette()));
+          painter.drawText(box.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, string);
+          break;
+      }
+    }
+  }
+
+ private:
+  bench::LayoutTexts layout_;
+  std::vector<QFont> fonts_;
+  QFont pictureFont_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   bench::StartPhases phases;
   phases.mainNs = bench::MonotonicNs();
   const bool idle = argc >= 3 && std::strcmp(argv[1], "--idle") == 0;
   if (!idle && (argc < 2 || std::strcmp(argv[1], "--first-frame") != 0)) {
-    std::fprintf(stderr, "usage: baseline_window --first-frame [--text] | --idle MS\n");
+    std::fprintf(stderr, "usage: baseline_window --first-frame [--texts] | --idle MS\n");
     return 2;
   }
-  const bool text = !idle && argc >= 3 && std::strcmp(argv[2], "--text") == 0;
+  const bool texts = !idle && argc >= 3 && std::strcmp(argv[2], "--texts") == 0;
   const int idleMs = idle ? std::atoi(argv[2]) : 0;
 
   QApplication app(argc, argv);
   phases.ToolkitUp();
-  QWidget window;
+  std::unique_ptr<QWidget> owned(texts ? new TextsWindow : new QWidget);
+  QWidget& window = *owned;
+  window.setWindowTitle(QStringLiteral("Velmora"));
   window.resize(870, 640);
-  if (text) {
-    auto* line = new QLabel(QString::fromUtf8("カーテンレールを斜めにセットした斜面にビー玉を転がす。"), &window);
-    QFont font(QStringLiteral("IPAPGothic"));
-    font.setPixelSize(16);
-    line->setFont(font);
-    line->move(20, 20);
-  }
   bench::WakeUpCounter* counter = idle ? new bench::WakeUpCounter : nullptr;
   new bench::FirstFrameWatcher([&](const QWidget* w) { return w == &window; },
                                [&] {

@@ -1,10 +1,16 @@
 // Starts the program's probe and the baseline window as separate processes and
 // prints the figures of the two side by side, as table rows.
 //
-//   compare_runner first-frame LABEL RUNS -- BASELINE... -- PROBE... [-- REFERENCE...]
-//       start-up to the first painted frame, and peak resident memory; the
+//   compare_runner first-frame LABEL RUNS [damage] -- BASELINE... -- PROBE... [-- REFERENCE...]
+//       start-up to the first drawn frame, and peak resident memory; the
 //       programs take turns, after one warm-up start of each that is not
-//       counted; a reference is reported beside the baseline, for reading
+//       counted; a reference is reported beside the baseline, for reading.
+//       With "damage" the frame is the first drawing that the X server
+//       reports in a window of the program, else the end of the program's
+//       first paint and flush
+//   compare_runner ticks LABEL PAIRS -- FLOOR... -- PROBE...
+//       CPU per tick of one run each; each pair of runs goes at the same time,
+//       so that the machine's load falls on both alike
 //   compare_runner idle LABEL MS RUNS -- BASELINE... -- PROBE...
 //       wake-ups while idle; all starts run at the same time, since an idle
 //       process does not disturb another
@@ -21,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/damage_watch.h"
 #include "bench/probe_common.h"
 
 namespace {
@@ -84,6 +91,13 @@ Outcome Reap(const Child& child) {
 }
 
 // The number after "key=" in the output, or -1.
+double ValueDouble(const std::string& output, const std::string& key) {
+  const std::size_t at = output.find(key + "=");
+  if (at == std::string::npos) return -1;
+  return std::atof(output.c_str() + at + key.size() + 1);
+}
+
+// The whole number after "key=" in the output, or -1.
 long long Value(const std::string& output, const std::string& key) {
   const std::size_t at = output.find(key + "=");
   if (at == std::string::npos) return -1;
@@ -102,12 +116,20 @@ struct Sample {
   double phaseMs[kPhases] = {};
 };
 
-Sample StartOnce(const Command& command) {
+Sample StartOnce(const Command& command, bench::DamageWatch* damage) {
   alarm(30);
   const std::int64_t t0 = bench::MonotonicNs();
-  const Outcome outcome = Reap(Spawn(command));
+  const Child child = Spawn(command);
+  bench::DamageWatch::Frames frames;
+  if (damage && child.pid > 0) frames = damage->WatchUntilExit(child.pid);
+  const Outcome outcome = Reap(child);
   alarm(0);
-  const long long frame = Value(outcome.output, "frame_ns");
+  const long long painted = Value(outcome.output, "frame_ns");
+  const long long frame = damage ? frames.firstNs : painted;
+  if (damage)
+    std::fprintf(stderr, "%s: first drawing %.2f ms, last %.2f ms, %d reports; the paint's own end %.2f ms\n",
+                 command[0].c_str(), double(frames.firstNs - t0) / 1e6, double(frames.lastNs - t0) / 1e6,
+                 frames.reports, double(painted - t0) / 1e6);
   if (!outcome.ok || frame < 0) return {};
   Sample sample{double(frame - t0) / 1e6, double(outcome.maxRssKb) / 1024.0};
   const long long marks[kPhases + 1] = {t0, Value(outcome.output, "main_ns"), Value(outcome.output, "toolkit_ns"),
@@ -133,18 +155,28 @@ bool Ratio(double figure, double baseline, double limit, std::string& text) {
   return baseline > 0 && figure >= 0 && ratio <= limit;
 }
 
-int FirstFrame(const std::string& label, int runs, const std::vector<Command>& programs) {
+int FirstFrame(const std::string& label, int runs, bool useDamage, const std::vector<Command>& programs) {
   // programs: the baseline, the program, and optionally a reference window.
-  for (const Command& command : programs) StartOnce(command);
+  bench::DamageWatch watch;
+  bench::DamageWatch* damage = nullptr;
+  if (useDamage) {
+    std::string error;
+    if (!watch.Open(error)) {
+      std::fprintf(stderr, "compare_runner: %s\n", error.c_str());
+      return 1;
+    }
+    damage = &watch;
+  }
+  for (const Command& command : programs) StartOnce(command, damage);
   std::vector<std::vector<Sample>> samples(programs.size());
   int failures = 0;
   for (int run = 0; run < runs; ++run)
     for (std::size_t p = 0; p < programs.size(); ++p) {
-      const Sample s = StartOnce(programs[p]);
+      const Sample s = StartOnce(programs[p], damage);
       if (s.startMs < 0) ++failures;
       else samples[p].push_back(s);
     }
-  const char* who[] = {"baseline", "program", "reference"};
+  const char* who[] = {"text window", "program", "bare window"};
   for (std::size_t p : {1, 0, 2})
     if (p < programs.size()) PrintPhases("start-up phases, " + label + ", " + who[p], samples[p]);
 
@@ -154,31 +186,72 @@ int FirstFrame(const std::string& label, int runs, const std::vector<Command>& p
     return values.empty() ? -1.0 : bench::Median(values);
   };
   const std::string count = " (median of " + std::to_string(runs) + ")";
-  const std::string startName = "Start-up to first frame, " + label + count;
+  const std::string frameKind = useDamage ? "first drawn frame" : "first painted frame";
+  const std::string startName = "Start-up to " + frameKind + ", " + label + count;
   const std::string memoryName = "Peak memory, " + label + count;
+  constexpr double kStartAim = 1.00, kMemoryAim = 1.05;
+  const std::string startAim = "<= " + bench::Fixed(kStartAim, 2) + " x text window";
+  const std::string memoryAim = "<= " + bench::Fixed(kMemoryAim, 2) + " x text window";
   if (samples[0].empty() || samples[1].empty()) {
-    bench::PrintRow(startName, "FAILED", "-", "-", "<= 1.30 x baseline", false);
-    bench::PrintRow(memoryName, "FAILED", "-", "-", "<= 1.25 x baseline", false);
+    bench::PrintRow(startName, "FAILED", "-", "-", startAim, false);
+    bench::PrintRow(memoryName, "FAILED", "-", "-", memoryAim, false);
     return 1;
   }
   std::string ratio;
-  bool met = Ratio(median(1, false), median(0, false), 1.30, ratio);
-  bench::PrintRow(startName, bench::Fixed(median(1, false), 1) + " ms", bench::Fixed(median(0, false), 1) + " ms",
-                  ratio, "<= 1.30 x baseline", met && failures == 0);
-  met = Ratio(median(1, true), median(0, true), 1.25, ratio);
-  bench::PrintRow(memoryName, bench::Fixed(median(1, true), 1) + " MiB", bench::Fixed(median(0, true), 1) + " MiB",
-                  ratio, "<= 1.25 x baseline", met && failures == 0);
+  bool met = Ratio(median(1, false), median(0, false), kStartAim, ratio);
+  bench::PrintRow(startName, bench::Fixed(median(1, false), 1) + " ms",
+                  bench::Fixed(median(0, false), 1) + " ms text window", ratio, startAim, met && failures == 0);
+  met = Ratio(median(1, true), median(0, true), kMemoryAim, ratio);
+  bench::PrintRow(memoryName, bench::Fixed(median(1, true), 1) + " MiB",
+                  bench::Fixed(median(0, true), 1) + " MiB text window", ratio, memoryAim, met && failures == 0);
   if (programs.size() > 2 && !samples[2].empty()) {
-    // The same program against a window that shows one line of text: what is
-    // left is the price of the program's own window beyond text as such.
+    // The same program against a bare window: how much any window costs.
     Ratio(median(1, false), median(2, false), 0, ratio);
-    bench::PrintRow("  same, against a window with one line of text", bench::Fixed(median(1, false), 1) + " ms",
-                    bench::Fixed(median(2, false), 1) + " ms", ratio, "(for reading)", std::string("-"));
+    bench::PrintRow("  same, against a bare window", bench::Fixed(median(1, false), 1) + " ms",
+                    bench::Fixed(median(2, false), 1) + " ms bare", ratio, "(for reading)", std::string("-"));
     Ratio(median(1, true), median(2, true), 0, ratio);
-    bench::PrintRow("  same, against a window with one line of text", bench::Fixed(median(1, true), 1) + " MiB",
-                    bench::Fixed(median(2, true), 1) + " MiB", ratio, "(for reading)", std::string("-"));
+    bench::PrintRow("  same, against a bare window", bench::Fixed(median(1, true), 1) + " MiB",
+                    bench::Fixed(median(2, true), 1) + " MiB bare", ratio, "(for reading)", std::string("-"));
   }
   return failures ? 1 : 0;
+}
+
+// CPU per tick of a run each of the floor and the program, the two of each
+// pair side by side.
+int Ticks(const std::string& label, int pairs, const Command& floor, const Command& probe) {
+  std::vector<double> floorTick, probeTick, probeShare;
+  for (int pair = 0; pair < pairs; ++pair) {
+    alarm(120);
+    const Child f = Spawn(floor), p = Spawn(probe);
+    const Outcome fo = Reap(f), po = Reap(p);
+    alarm(0);
+    auto perTick = [](const Outcome& o) {
+      const double cpu = ValueDouble(o.output, "run_cpu_ms"), ticks = ValueDouble(o.output, "run_ticks");
+      return o.ok && cpu >= 0 && ticks > 0 ? cpu / ticks : -1.0;
+    };
+    const double ft = perTick(fo), pt = perTick(po);
+    std::fprintf(stderr, "ticks, %s: floor %.3f ms/tick, program %.3f ms/tick\n", label.c_str(), ft, pt);
+    if (ft < 0 || pt < 0) continue;
+    floorTick.push_back(ft);
+    probeTick.push_back(pt);
+    probeShare.push_back(ValueDouble(po.output, "run_cpu_ms") / ValueDouble(po.output, "run_wall_ms"));
+  }
+  const std::string count = " (median of " + std::to_string(pairs) + ")";
+  const std::string name = "CPU per tick, " + label + count;
+  constexpr double kAim = 1.00;
+  const std::string aim = "<= " + bench::Fixed(kAim, 2) + " x Qt floor";
+  if (probeTick.size() != std::size_t(pairs)) {
+    bench::PrintRow(name, "FAILED", "-", "-", aim, false);
+    return 1;
+  }
+  const double pt = bench::Median(probeTick), ft = bench::Median(floorTick);
+  std::string ratio;
+  const bool met = Ratio(pt, ft, kAim, ratio);
+  bench::PrintRow(name, bench::Fixed(pt, 3) + " ms", bench::Fixed(ft, 3) + " ms Qt floor", ratio, aim, met);
+  const double share = bench::Median(probeShare);
+  bench::PrintRow("  same, CPU of the run against its wall time", bench::Fixed(share * 100.0, 2) + " %", "-", "-",
+                  "< 2 % of one core", share < 0.02);
+  return 0;
 }
 
 int Idle(const std::string& label, int ms, int runs, const Command& baseline, const Command& probe) {
@@ -234,12 +307,16 @@ int main(int argc, char** argv) {
   const Command& head = parts[0];
   const bool commands = parts.size() >= 3 && !parts[1].empty() && !parts[2].empty() &&
                         (parts.size() == 3 || (parts.size() == 4 && !parts[3].empty()));
-  if (commands && head.size() == 3 && head[0] == "first-frame")
-    return FirstFrame(head[1], std::atoi(head[2].c_str()), {parts.begin() + 1, parts.end()});
+  const bool damage = head.size() == 4 && head[3] == "damage";
+  if (commands && (head.size() == 3 || damage) && head[0] == "first-frame")
+    return FirstFrame(head[1], std::atoi(head[2].c_str()), damage, {parts.begin() + 1, parts.end()});
+  if (commands && parts.size() == 3 && head.size() == 3 && head[0] == "ticks")
+    return Ticks(head[1], std::atoi(head[2].c_str()), parts[1], parts[2]);
   if (commands && parts.size() == 3 && head.size() == 4 && head[0] == "idle")
     return Idle(head[1], std::atoi(head[2].c_str()), std::atoi(head[3].c_str()), parts[1], parts[2]);
   std::fprintf(stderr,
-               "usage: compare_runner first-frame LABEL RUNS -- BASELINE... -- PROBE... [-- REFERENCE...]\n"
+               "usage: compare_runner first-frame LABEL RUNS [damage] -- BASELINE... -- PROBE... [-- REFERENCE...]\n"
+               "       compare_runner ticks LABEL PAIRS -- FLOOR... -- PROBE...\n"
                "       compare_runner idle LABEL MS RUNS -- BASELINE... -- PROBE...\n");
   return 2;
 }

@@ -5,7 +5,7 @@
 //   probe_velmora --first-frame   quit after the main window's first painted frame
 //   probe_velmora --idle MS       one 0.1 s run, then count wake-ups over MS
 //   probe_velmora --timing RUNS   RUNS runs each of 0.1 s, 2 s and 4 s: wall time and ticks
-//   probe_velmora --cost RUNS     RUNS runs of 10 s: CPU time against wall time
+//   probe_velmora --ticks N       one run of N ticks: its CPU time, for the runner
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -175,20 +175,15 @@ void ReportTiming(const std::vector<Duration>& durations) {
                   "all", ticksAgree);
 }
 
-void ReportCost(const std::vector<RunResult>& results) {
-  std::vector<double> shares, cpu, wall;
-  for (const RunResult& r : results) {
-    shares.push_back(r.cpuMs / r.wallMs);
-    cpu.push_back(r.cpuMs);
-    wall.push_back(r.wallMs);
-  }
-  const double share = bench::Median(shares);
-  const double ticks = results.empty() ? 1 : results.front().ticks;
-  bench::PrintRow("Cost: CPU during a 10 s run (median of " + std::to_string(results.size()) + ")",
-                  bench::Fixed(bench::Median(cpu), 1) + " ms (" + bench::Fixed(bench::Median(cpu) / ticks, 2) +
-                      " ms/tick)",
-                  bench::Fixed(bench::Median(wall), 0) + " ms wall", bench::Fixed(share * 100.0, 2) + " %",
-                  "< 2 % of one core", share < 0.02);
+// The line that the runner reads of a run of --ticks.
+void PrintRun(const RunResult& r) {
+  std::printf("run_cpu_ms=%.3f run_ticks=%d run_wall_ms=%.1f\n", r.cpuMs, r.ticks, r.wallMs);
+  std::fflush(stdout);
+}
+
+// What the time field reads for a run of this many ticks.
+std::string TimeText(int ticks) {
+  return ticks % 10 ? std::to_string(ticks / 10) + "." + std::to_string(ticks % 10) : std::to_string(ticks / 10);
 }
 
 }  // namespace
@@ -198,8 +193,8 @@ int main(int argc, char** argv) {
   phases.mainNs = bench::MonotonicNs();
   const std::string mode = argc >= 2 ? argv[1] : "";
   const int count = argc >= 3 ? std::atoi(argv[2]) : 0;
-  if (mode != "--first-frame" && !((mode == "--idle" || mode == "--timing" || mode == "--cost") && count > 0)) {
-    std::fprintf(stderr, "usage: probe_velmora --first-frame | --idle MS | --timing RUNS | --cost RUNS\n");
+  if (mode != "--first-frame" && !((mode == "--idle" || mode == "--timing" || mode == "--ticks") && count > 0)) {
+    std::fprintf(stderr, "usage: probe_velmora --first-frame | --idle MS | --timing RUNS | --ticks N\n");
     return 2;
   }
 
@@ -233,8 +228,10 @@ int main(int argc, char** argv) {
       std::vector<Duration*> plan;
       if (mode == "--timing")
         for (Duration& d : durations) plan.push_back(&d);
-      static Duration tenSeconds{"10", 10000, {}};
-      if (mode == "--cost") plan.push_back(&tenSeconds);
+      static const std::string ticksText = TimeText(count);
+      static Duration oneRun{ticksText.c_str(), count * 100.0, {}};
+      if (mode == "--ticks") plan.push_back(&oneRun);
+      const int runs = mode == "--ticks" ? 1 : count;
       for (Duration* d : plan) {
         steps.Add([&, d](auto next) {
           if (!driver->SetTime(d->text)) {
@@ -245,7 +242,7 @@ int main(int argc, char** argv) {
           }
           next();
         });
-        for (int run = 0; run < count; ++run) {
+        for (int run = 0; run < runs; ++run) {
           steps.Add([&, d](auto next) {
             driver->Run([d, next](const RunResult& r) {
               d->results.push_back(r);
@@ -257,7 +254,7 @@ int main(int argc, char** argv) {
       }
       steps.Add([&, plan](auto) {
         if (mode == "--timing") ReportTiming(durations);
-        else ReportCost(plan.front()->results);
+        else PrintRun(plan.front()->results.front());
         QApplication::quit();
       });
     }

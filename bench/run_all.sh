@@ -18,7 +18,7 @@ xvfb_pid=""
 
 cleanup() {
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$rows" "$runtime"
+  rm -rf "$rows" "$rows.ticks" "$runtime"
 }
 trap cleanup EXIT
 : >"$log"
@@ -36,7 +36,7 @@ row() {  # name figure baseline ratio aim met
   echo "ROW	$*" >>"$rows"
 }
 
-for program in bench_redraw probe_velmora baseline_window compare_runner; do
+for program in bench_redraw probe_velmora baseline_window tick_floor compare_runner; do
   [[ -x "$bin/$program" ]] || { echo "run_all: $bin/$program is not built" >&2; exit 1; }
 done
 
@@ -50,54 +50,55 @@ while IFS= read -r line; do
   found=1
   scale="off"; [[ "${BASH_REMATCH[1]}" == 1 ]] && scale="on"
   ratio="${BASH_REMATCH[2]}"
-  met="$(awk -v r="$ratio" 'BEGIN { print (r <= 4.0) ? "yes" : "no" }')"
-  row "Redraw, scale $scale (median of 9)" "${BASH_REMATCH[3]} us" "${BASH_REMATCH[4]} us fill" "$ratio" "<= 4 fills" "$met"
+  met="$(awk -v r="$ratio" 'BEGIN { print (r <= 2.0) ? "yes" : "no" }')"
+  row "Redraw, scale $scale (median of 9)" "${BASH_REMATCH[3]} us" "${BASH_REMATCH[4]} us fill" "$ratio" "<= 2 fills" "$met"
 done <<<"$redraw"
-((found)) || row "Redraw" "FAILED" "-" "-" "<= 4 fills" "no"
+((found)) || row "Redraw" "FAILED" "-" "-" "<= 2 fills" "no"
 
 echo "run_all: start-up and memory, offscreen" >&2
-# The bare window is the baseline; a window with one line of Japanese text is
-# reported beside it, to show how much of the difference is text as such.
-first_frame=(-- "$bin/baseline_window" --first-frame -- "$bin/probe_velmora" --first-frame
-  -- "$bin/baseline_window" --first-frame --text)
+# The yardstick is a window that paints the same texts as the program's window
+# in the same faces, sizes and places: any window with this much Japanese text
+# pays that font work. The bare window is reported beside it, for reading.
+first_frame=(-- "$bin/baseline_window" --first-frame --texts -- "$bin/probe_velmora" --first-frame
+  -- "$bin/baseline_window" --first-frame)
 QT_QPA_PLATFORM=offscreen collect "$bin/compare_runner" first-frame offscreen 15 "${first_frame[@]}"
 
-# A display of our own from :81 to :89, for the start-up on a real X server.
-for n in 81 82 83 84 85 86 87 88 89; do
-  [[ -e "/tmp/.X$n-lock" || -e "/tmp/.X11-unix/X$n" ]] && continue
-  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >>"$log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do
-    [[ -e "/tmp/.X11-unix/X$n" ]] && break
-    sleep 0.1
-  done
-  if [[ -e "/tmp/.X11-unix/X$n" ]] && kill -0 "$xvfb_pid" 2>/dev/null; then
-    display=":$n"
-    break
-  fi
-  kill "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""
+# A display of our own; Xvfb picks a free number and tells it.
+display_file="$runtime/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$display_file" >>"$log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s "$display_file" ]] && break
+  sleep 0.1
 done
-if [[ -n "$xvfb_pid" ]]; then
-  echo "run_all: start-up and memory, Xvfb $display" >&2
-  (unset QT_QPA_PLATFORM; DISPLAY="$display" collect "$bin/compare_runner" first-frame "Xvfb" 15 "${first_frame[@]}")
+display=""
+[[ -s "$display_file" ]] && kill -0 "$xvfb_pid" 2>/dev/null && display=":$(head -n 1 "$display_file")"
+echo "run_all: per tick: CPU against the Qt floor, offscreen (about 50 s)" >&2
+ticks=(-- "$bin/tick_floor" --ticks 50 -- "$bin/probe_velmora" --ticks 50)
+# Its rows go to a file of their own, so that the table keeps its order.
+(rows="$rows.ticks"; QT_QPA_PLATFORM=offscreen collect "$bin/compare_runner" ticks offscreen 9 "${ticks[@]}") &
+ticks_pid=$!
+# The idle programs sleep, and CPU time does not depend much on what else the
+# machine does, so the two share the time.
+QT_QPA_PLATFORM=offscreen collect "$bin/compare_runner" idle offscreen 5000 3 -- "$bin/baseline_window" -- "$bin/probe_velmora"
+wait "$ticks_pid"
+cat "$rows.ticks" >>"$rows" 2>/dev/null
+if [[ -n "$display" ]]; then
+  echo "run_all: start-up and memory, Xvfb $display, from the server's damage reports" >&2
+  (unset QT_QPA_PLATFORM; DISPLAY="$display" collect "$bin/compare_runner" first-frame "Xvfb" 15 damage "${first_frame[@]}")
+  echo "run_all: per tick: CPU against the Qt floor, Xvfb (about 50 s)" >&2
+  (unset QT_QPA_PLATFORM; DISPLAY="$display" collect "$bin/compare_runner" ticks "Xvfb" 9 "${ticks[@]}")
   kill "$xvfb_pid" 2>/dev/null
   wait "$xvfb_pid" 2>/dev/null
   xvfb_pid=""
 else
-  row "Start-up to first frame, Xvfb" "NO DISPLAY" "-" "-" "<= 1.30 x baseline" "no"
+  row "Start-up to first drawn frame, Xvfb" "NO DISPLAY" "-" "-" "<= 1.00 x text window" "no"
+  row "CPU per tick, Xvfb" "NO DISPLAY" "-" "-" "<= 1.00 x Qt floor" "no"
 fi
 
 export QT_QPA_PLATFORM=offscreen
 echo "run_all: runs of 0.1, 2 and 4 s on the real timer (about 35 s)" >&2
 collect "$bin/probe_velmora" --timing 5
-echo "run_all: CPU of 10 s runs, and idle wake-ups beside them (about 35 s)" >&2
-# The idle programs sleep, and a run's CPU time does not depend on what else
-# the machine does, so the two share the time.
-collect "$bin/compare_runner" idle offscreen 5000 3 -- "$bin/baseline_window" -- "$bin/probe_velmora" &
-idle_pid=$!
-collect "$bin/probe_velmora" --cost 3
-wait "$idle_pid"
 
 echo "run_all: memory over a soak of 1 000 runs and 100 000 ticks (about 15 s)" >&2
 if [[ -x "$bin/bench_soak" ]]; then
