@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/canvas.h"
-#include "platform/fonts.h"
+#include "platform/qt/toolkit.h"
 #include "render/scene.h"
 
 namespace {
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
   // Text goes through Qt, which needs an application object and fonts.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  platform::InstallFontSubstitutions();
+  platform::InstallToolkitServices();
 
   // Repetitions of the redraw and of the fill take turns, so that a burst of
   // load on the machine does not fall on one of them only.

@@ -15,7 +15,7 @@
 
 #include "experiment/state.h"
 #include "platform/application.h"
-#include "platform/fonts.h"
+#include "platform/qt/toolkit.h"
 #include "ui/unit1.h"
 
 namespace {
@@ -112,7 +112,7 @@ BENCHMARK(BM_Soak)->Iterations(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  platform::InstallFontSubstitutions();
+  platform::InstallToolkitServices();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -23,6 +23,7 @@
 #include "experiment/state.h"
 #include "platform/application.h"
 #include "ui/unit1.h"
+#include "platform/qt/handle.h"
 
 namespace {
 
@@ -264,7 +265,7 @@ int main(int argc, char** argv) {
   app::ShellOptions options;
   options.beforeCreate = [&] {
     phases.ToolkitUp();
-    new bench::FirstFrameWatcher([](const QWidget* w) { return ui::Form1 && w == ui::Form1->Handle(); },
+    new bench::FirstFrameWatcher([](const QWidget* w) { return ui::Form1 && w == platform::WidgetOf(ui::Form1); },
                                  afterFirstFrame);
     if (mode == "--idle") counter = new bench::WakeUpCounter;
   };

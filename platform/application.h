@@ -4,33 +4,25 @@
 
 #include <exception>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "platform/component.h"
-
-class QApplication;
+#include "platform/dispatch.h"
 
 namespace platform {
 
 class Exception;
 class TForm;
 
-// What the error box is asked to show; tests may intercept it.
-struct TErrorBoxRequest {
-  std::string caption;
-  std::string text;
-  bool lowLevel = false;  // a thrown object that is not an Exception
-};
-
 class TApplication : public TComponent {
  public:
+  // Installs the application's error handling as the reporter of Dispatch.
   TApplication();
   ~TApplication() override;
 
-  // Brings up the toolkit (a QApplication, unless one exists), the window's
+  // Brings up the toolkit (unless the program did already), the window's
   // fonts, the locale's number format and the application's icon, the group
-  // of images under the resource MAINICON.
+  // of images among the resources named MAINICON_<size> (binding).
   void Initialize(int& argc, char** argv);
 
   const std::string& Title() const { return title_; }
@@ -49,16 +41,16 @@ class TApplication : public TComponent {
   }
   TForm* MainForm() const { return mainForm_; }
 
-  // Shows the main form and dispatches messages until it closes.
+  // Shows the main form and dispatches messages until it closes (binding
+  // for the loop).
   void Run();
-  // Handles the messages that are waiting, then returns.
-  void ProcessMessages();
-  void Terminate();
-  // Destroys the forms and, when Initialize made it, the toolkit.
+  void Terminate();  // binding
+  // Destroys the forms and, when Initialize brought it up, the toolkit.
   void Shutdown();
 
-  // Runs one event handler: an EAbort is dropped, an Exception goes to the
-  // error box, anything else to the low-level error box; never throws.
+  // Runs one event handler through the guarded dispatch: an EAbort is
+  // dropped, an Exception goes to the error box, anything else to the
+  // low-level error box; never throws.
   void Dispatch(const std::function<void()>& handler) noexcept;
   // The default handler for an exception that escaped an event handler.
   void HandleException(std::exception_ptr error) noexcept;
@@ -71,25 +63,19 @@ class TApplication : public TComponent {
  private:
   void registerForm(TForm* form);
   void presentErrorBox(const TErrorBoxRequest& request);
+  // The toolkit learns the title and version; the loop runs; the toolkit
+  // goes, if Initialize brought it up (binding).
+  void peerNamesChanged();
+  void peerRun();
+  void peerShutdown();
 
   std::string title_;
   std::string version_;
   TForm* mainForm_ = nullptr;
-  std::unique_ptr<QApplication> ownedQt_;
   std::function<void(const TErrorBoxRequest&)> presenter_;
 };
 
 // The one application object of the process (made on first use).
 TApplication* Application();
-
-// The error box's text for a message: a full stop is appended when the last
-// character sorts after the full stop.
-std::string ErrorBoxText(const std::string& message);
-
-// Where the images of the application's icon are kept, one file per size.
-inline constexpr const char* kMainIconResource = ":/icons/MAINICON";
-
-// The caption of the box for thrown objects that are not an Exception.
-inline constexpr const char* kLowLevelErrorCaption = "アプリケーション エラー";
 
 }  // namespace platform

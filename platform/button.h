@@ -10,20 +10,20 @@ namespace platform {
 
 class TButton : public TWinControl {
  public:
-  explicit TButton(TComponent* owner);
+  explicit TButton(TComponent* owner);  // binding
 
   const std::string& Caption() const { return caption_; }
-  void SetCaption(std::string caption);
+  void SetCaption(std::string caption);  // binding
   // Presses the button from code, as a click would.
   void Click();
 
   TNotifyEvent OnClick;
 
   bool SetProperty(const std::string& name, const TPropertyValue& value) override;
-  bool BindEvent(const std::string& event, const std::string& method, TForm& form) override;
+  bool BindEvent(const std::string& event, const std::string& method, const TPublishedMethods& methods) override;
 
  protected:
-  void FontChanged() override;
+  void FontChanged() override;  // binding
 
  private:
   std::string caption_;

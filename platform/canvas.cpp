@@ -1,8 +1,5 @@
 #include "platform/canvas.h"
 
-#include <QGuiApplication>
-#include <QPalette>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -17,33 +14,6 @@ namespace platform {
 namespace {
 
 using i64 = std::int64_t;
-
-// A system colour's RGB value: the application palette's role where one
-// matches, the classic desktop defaults when no application object exists.
-TColor systemColor(TColor color) {
-  struct Entry {
-    std::uint32_t index;
-    QPalette::ColorRole role;
-    TColor fallback;
-  };
-  static constexpr Entry kEntries[] = {
-      {5, QPalette::Base, RGB(255, 255, 255)},              // window background
-      {8, QPalette::Text, RGB(0, 0, 0)},                    // window text
-      {13, QPalette::Highlight, RGB(0, 120, 215)},          // selection
-      {14, QPalette::HighlightedText, RGB(255, 255, 255)},  // selected text
-      {15, QPalette::Button, RGB(240, 240, 240)},           // button face
-      {18, QPalette::ButtonText, RGB(0, 0, 0)},             // button text
-  };
-  const std::uint32_t index = color.value & 0xFF;
-  for (const Entry& entry : kEntries) {
-    if (entry.index != index) continue;
-    if (!QGuiApplication::instance()) return entry.fallback;
-    const QColor c = QGuiApplication::palette().color(QPalette::Active, entry.role);
-    return RGB(c.red(), c.green(), c.blue());
-  }
-  return clBlack;
-}
-
 
 // Pixels compare by their RGB part only; the top byte of a word is padding.
 inline bool sameRgb(std::uint32_t a, std::uint32_t b) { return ((a ^ b) & 0x00FFFFFFu) == 0; }
@@ -184,8 +154,6 @@ TColor TBitmap::Pixel(int x, int y) const {
 void TBitmap::SetPixel(int x, int y, TColor color) {
   if (Contains(x, y)) Scanline(y)[x] = ToWord(color);
 }
-
-TColor ColorToRGB(TColor color) { return color.isSystem() ? systemColor(color) : color; }
 
 std::uint32_t TBitmap::ToWord(TColor color) {
   color = ColorToRGB(color);

@@ -38,9 +38,8 @@
 
 namespace platform {
 
-// Pixels as 0xFFRRGGBB words, row after row with no padding (the layout of
-// QImage::Format_RGB32, so a widget can show it without copying). A new bitmap
-// is white.
+// Pixels as 0xFFRRGGBB words, row after row with no padding (the 32-bit RGB
+// layout that toolkits show without copying). A new bitmap is white.
 class TBitmap {
  public:
   TBitmap() = default;
@@ -92,6 +91,31 @@ class TFont {
 
 enum class TFillStyle { fsBorder, fsSurface };
 
+// The one thing the canvas asks of a toolkit: a text's glyphs. A font as the
+// glyph source is asked for it (the face never empty).
+struct TGlyphFont {
+  std::string name;
+  int pixelSize = 0;
+  bool bold = false;
+  friend bool operator==(const TGlyphFont&, const TGlyphFont&) = default;
+};
+// A horizontal run of glyph pixels, relative to the first cell's top-left
+// corner; runs may lie outside the cells, where a glyph overhangs them.
+struct TGlyphRun {
+  int dy, dx, length;
+};
+// A text's glyph pixels without antialiasing, and its cell box (advance
+// width x ascent + descent).
+struct TGlyphMask {
+  int width = 0;
+  int height = 0;
+  std::vector<TGlyphRun> runs;
+};
+using TGlyphSource = std::function<TGlyphMask(const TGlyphFont& font, const std::string& text)>;
+// The binding installs its source; without one a text has no cells and no
+// glyphs. Installing another forgets the texts rendered so far.
+void SetGlyphSource(TGlyphSource source);
+
 class TCanvas {
  public:
   explicit TCanvas(TBitmap& bitmap) : bitmap_(&bitmap) {}
@@ -111,8 +135,8 @@ class TCanvas {
   void TextOut(int x, int y, const std::string& text);
 
   // The cell box that TextOut fills for a text in the current font: its total
-  // advance width and the font's height (ascent + descent). Need a
-  // QGuiApplication, as TextOut does.
+  // advance width and the font's height (ascent + descent), as the glyph
+  // source gives them.
   int TextWidth(const std::string& text) const;
   int TextHeight(const std::string& text) const;
 

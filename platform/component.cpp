@@ -39,6 +39,6 @@ TComponent* TComponent::FindComponent(const std::string& name) const {
 
 bool TComponent::SetProperty(const std::string&, const TPropertyValue&) { return false; }
 bool TComponent::SetReference(const std::string&, TComponent*) { return false; }
-bool TComponent::BindEvent(const std::string&, const std::string&, TForm&) { return false; }
+bool TComponent::BindEvent(const std::string&, const std::string&, const TPublishedMethods&) { return false; }
 
 }  // namespace platform

@@ -10,7 +10,7 @@
 
 namespace platform {
 
-class TForm;
+class TPublishedMethods;
 
 class TObject {
  public:
@@ -51,7 +51,7 @@ class TComponent : public TObject {
   // no such property or the value does not fit it.
   virtual bool SetProperty(const std::string& name, const TPropertyValue& value);
   // Binds an event of this component to a published method of the form.
-  virtual bool BindEvent(const std::string& event, const std::string& method, TForm& form);
+  virtual bool BindEvent(const std::string& event, const std::string& method, const TPublishedMethods& methods);
   // Assigns a property that names another component of the form; the reader
   // resolves these once every component exists.
   virtual bool SetReference(const std::string& name, TComponent* component);

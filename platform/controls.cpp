@@ -1,49 +1,24 @@
 #include "platform/controls.h"
 
-#include <QApplication>
-#include <QPalette>
-#include <QPointer>
-#include <QWidget>
 #include <algorithm>
 
 #include "platform/property_values.h"
-#include "platform/qt_bridge.h"
 
 namespace platform {
-
-QColor ToQColor(TColor color) {
-  const TColor rgb = ColorToRGB(color);
-  return QColor(rgb.red(), rgb.green(), rgb.blue());
-}
-
-QFont ToQFont(const TControlFont& font) {
-  QFont f(FontFamily(font.Name));
-  // A negative height counts the character without its internal leading,
-  // which is what a pixel size means to Qt.
-  f.setPixelSize(std::max(1, font.Height < 0 ? -font.Height : font.Height));
-  f.setBold(font.Bold);
-  return f;
-}
-
-void SetPaletteColor(QWidget* widget, QPalette::ColorRole role, TColor color) {
-  QPalette palette = widget->palette();
-  palette.setColor(role, ToQColor(color));
-  widget->setPalette(palette);
-}
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
 TControl::~TControl() {
   // The base destructor would destroy the owned controls only after the
-  // widget below, and with it their widgets, were gone.
+  // peer below, and with it their native controls, were gone.
   DestroyComponents();
   SetParent(nullptr);
-  delete widget_;
+  destroyPeer();
 }
 
-void TControl::SetWidget(QWidget* widget) {
-  widget_ = widget;
-  widget_->setAttribute(Qt::WA_DeleteOnClose, false);
+void TControl::SetPeer(TControlPeer* peer) {
+  destroyPeer();
+  peer_ = peer;
 }
 
 void TControl::SetParent(TWinControl* parent) {
@@ -54,20 +29,14 @@ void TControl::SetParent(TWinControl* parent) {
   }
   parent_ = parent;
   if (parent_) parent_->controls_.push_back(this);
-  if (widget_) {
-    widget_->setParent(parent_ ? parent_->ClientWidget() : nullptr);
-    if (parent_) {
-      widget_->setGeometry(bounds_.Left, bounds_.Top, bounds_.width(), bounds_.height());
-      widget_->show();
-    }
-  }
+  if (peer_) peerParentChanged();
   applyAlign();
   propagate();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
   bounds_ = TRect{left, top, left + width, top + height};
-  if (widget_ && parent_) widget_->setGeometry(left, top, width, height);
+  if (peer_ && parent_) peerBoundsChanged();
   BoundsChanged();
   if (auto* self = dynamic_cast<TWinControl*>(this))
     for (TControl* child : self->Controls()) child->applyAlign();
@@ -105,14 +74,6 @@ void TControl::propagate() {
   ColorChanged();
 }
 
-void TControl::FontChanged() {
-  if (widget_) widget_->setFont(ToQFont(Font()));
-}
-
-void TControl::ColorChanged() {
-  if (widget_) widget_->update();
-}
-
 void TControl::Loaded() {
   applyAlign();
   propagate();
@@ -141,10 +102,7 @@ bool TControl::SetProperty(const std::string& name, const TPropertyValue& value)
     SetFont(f);
     return true;
   }
-  if (name == "AccessibleName") {
-    if (widget_) widget_->setAccessibleName(ToQString(value.AsText()));
-    return true;
-  }
+  if (name == "AccessibleName") return SetAccessibleName(value.AsText()), true;
   if (name == "Align") {
     if (value.AsText() == "alClient") align_ = TAlign::alClient;
     else if (value.AsText() == "alNone") align_ = TAlign::alNone;
@@ -160,13 +118,8 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 TWinControl::~TWinControl() {
   DestroyComponents();
   // Controls that another component owns outlive this container: they leave
-  // it before its widget would delete theirs.
+  // it before its peer would delete theirs.
   while (!controls_.empty()) controls_.back()->SetParent(nullptr);
-}
-
-void TWinControl::SetTabStop(bool value) {
-  tabStop_ = value;
-  if (Handle()) Handle()->setFocusPolicy(value ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 bool TWinControl::SetProperty(const std::string& name, const TPropertyValue& value) {

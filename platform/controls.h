@@ -1,6 +1,10 @@
 #pragma once
 // Visual controls: their place, size, colour and font, and the parent that
-// contains them. Each control is drawn by a Qt widget that it owns.
+// contains them. Each control is shown by a native control of the binding,
+// which the control keeps as its peer.
+//
+// The members marked "binding" below are defined by the toolkit binding that
+// the program is linked with; the rest is the same for every binding.
 
 #include <string>
 #include <vector>
@@ -8,22 +12,14 @@
 #include "platform/component.h"
 #include "platform/graphics_types.h"
 
-class QWidget;
-
 namespace platform {
 
 class TWinControl;
 class TPopupMenu;
 
-// A control's font as the layout gives it: a negative Height is the character
-// height in pixels, internal leading excluded.
-struct TControlFont {
-  std::string Name = "ＭＳ Ｐゴシック";
-  int Height = -12;
-  TColor Color = clWindowText;
-  bool Bold = false;
-  friend bool operator==(const TControlFont&, const TControlFont&) = default;
-};
+// The binding's side of a control: its native control and whatever the
+// binding keeps with it. Each binding defines it.
+class TControlPeer;
 
 enum class TAlign { alNone, alClient };
 
@@ -52,8 +48,16 @@ class TControl : public TComponent {
   void SetPopupMenu(TPopupMenu* menu) { popupMenu_ = menu; }
   TPopupMenu* PopupMenu() const { return popupMenu_; }
 
-  // The Qt widget that shows the control (for the platform and for tests).
-  QWidget* Handle() const { return widget_; }
+  // What assistive technology reads out for the control (binding).
+  void SetAccessibleName(const std::string& name);
+  // Repaints the control at the next paint (binding).
+  void Invalidate();
+  // The size of a one-line text in the control's font: its advance width
+  // and the font's line height (binding).
+  TPoint TextExtent(const std::string& text) const;
+
+  // The binding's peer, or nullptr before the control made one.
+  TControlPeer* Peer() const { return peer_; }
 
   // Besides the component properties, the layout may give AccessibleName:
   // what assistive technology reads out for a control that shows no text of
@@ -63,8 +67,10 @@ class TControl : public TComponent {
   void Loaded() override;
 
  protected:
-  void SetWidget(QWidget* widget);
-  // Called when the effective font or colour changed (own or inherited).
+  // Takes the peer that the binding made for this control, and owns it.
+  void SetPeer(TControlPeer* peer);
+  // Called when the effective font or colour changed (own or inherited);
+  // the base shows them on the peer (binding).
   virtual void FontChanged();
   virtual void ColorChanged();
   virtual void BoundsChanged() {}
@@ -74,8 +80,13 @@ class TControl : public TComponent {
   friend class TWinControl;
   void propagate();
   void applyAlign();
+  // The peer follows a new parent, or new bounds (binding).
+  void peerParentChanged();
+  void peerBoundsChanged();
+  // Deletes the peer (binding).
+  void destroyPeer();
 
-  QWidget* widget_ = nullptr;
+  TControlPeer* peer_ = nullptr;
   TWinControl* parent_ = nullptr;
   TRect bounds_{};
   TColor color_ = clBtnFace;
@@ -95,12 +106,12 @@ class TWinControl : public TControl {
 
   int TabOrder() const { return tabOrder_; }
   bool TabStop() const { return tabStop_; }
+  // Whether the control takes the focus by Tab and by a click (binding).
   void SetTabStop(bool value);
   const std::vector<TControl*>& Controls() const { return controls_; }
 
-  // Where children place their widgets, and the client rectangle that a
-  // child aligned to the client fills (inside any bevels).
-  virtual QWidget* ClientWidget() const { return Handle(); }
+  // The client rectangle that a child aligned to the client fills (inside
+  // any bevels).
   virtual TRect ClientRect() const { return TRect{0, 0, Width(), Height()}; }
 
   // The controls that take the focus, in tab order through the whole tree.

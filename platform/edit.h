@@ -11,17 +11,18 @@ namespace platform {
 
 class TEdit : public TWinControl {
  public:
-  explicit TEdit(TComponent* owner);
+  explicit TEdit(TComponent* owner);  // binding
 
-  std::string Text() const;
-  void SetText(const std::string& text);
-  bool ReadOnly() const;
+  std::string Text() const;               // binding
+  void SetText(const std::string& text);  // binding
+  bool ReadOnly() const;                  // binding
+  void SetReadOnly(bool readOnly);        // binding
 
   bool SetProperty(const std::string& name, const TPropertyValue& value) override;
 
  protected:
-  void ColorChanged() override;
-  void FontChanged() override;
+  void ColorChanged() override;  // binding
+  void FontChanged() override;   // binding
 };
 
 }  // namespace platform

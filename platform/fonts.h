@@ -1,14 +1,10 @@
 #pragma once
-// The window's font face and its stand-in where it is not installed.
+// The window's font face.
 
 namespace platform {
 
-// The face of every font of the window.
+// The face of every font of the window; a binding draws it with an installed
+// stand-in where it is missing.
 inline constexpr const char* kWindowFace = "ＭＳ Ｐゴシック";
-
-// Makes the window's face resolve to IPAPGothic (then IPAGothic and the
-// desktop's sans serif) where it is missing. Safe to call more than once; needs
-// a QGuiApplication.
-void InstallFontSubstitutions();
 
 }  // namespace platform

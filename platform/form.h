@@ -2,50 +2,55 @@
 // A form: a top-level window whose components come from a layout resource
 // and whose published fields and methods the layout binds by name.
 
-#include <any>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/controls.h"
+#include "platform/published.h"
 
 namespace platform {
 
 class TPopupMenu;
-class FormWindow;
-class FormClient;
 
 enum class TPosition { poDesigned, poScreenCenter };
 
 class TForm : public TWinControl {
  public:
-  explicit TForm(TComponent* owner);
+  explicit TForm(TComponent* owner);  // binding
   ~TForm() override;
 
   const std::string& Caption() const { return caption_; }
-  void SetCaption(std::string caption);
+  void SetCaption(std::string caption);  // binding
+
+  // The outer size that the layout gives, frame included, and where the
+  // window goes when it is shown.
+  int OuterWidth() const { return outerWidth_; }
+  int OuterHeight() const { return outerHeight_; }
+  TPosition Position() const { return position_; }
 
   // Shows the window: at its outer size (frame included), centred on the
-  // screen when Position asks for it.
+  // screen when Position asks for it (binding).
   void Show();
-  void ShowMaximized();
-  void ShowMinimized();
-  // Closes the window; closing the main form ends the message loop.
+  void ShowMaximized();  // binding
+  // Closes the window; closing the main form ends the message loop (binding).
   void Close();
-  bool Visible() const;
+  bool Visible() const;  // binding
 
   // The form's own OnCreate, raised by the application after construction.
   void DoCreate();
   void SetOnDestroyed(std::function<void()> callback) { onDestroyed_ = std::move(callback); }
+  // Opens the form's context menu at a point of the screen: a right click
+  // that no control inside took for itself.
+  void OpenContextMenu(int screenX, int screenY);
 
   // The size that the layout needs: the right and bottom edges of the
   // furthest controls. A smaller client area shows scroll bars.
   TPoint LayoutExtent() const;
 
-  QWidget* ClientWidget() const override;
-
   bool SetProperty(const std::string& name, const TPropertyValue& value) override;
-  bool BindEvent(const std::string& event, const std::string& method, TForm& form) override;
+  bool BindEvent(const std::string& event, const std::string& method, const TPublishedMethods& methods) override;
   bool SetReference(const std::string& name, TComponent* component) override;
   void Loaded() override;
 
@@ -59,15 +64,13 @@ class TForm : public TWinControl {
   }
   template <class Signature>
   void PublishMethod(const std::string& name, std::function<Signature> method) {
-    methods_[name] = std::move(method);
+    methods_.Publish<Signature>(name, std::move(method));
   }
   template <class Signature>
   std::function<Signature> FindMethod(const std::string& name) const {
-    auto it = methods_.find(name);
-    if (it == methods_.end()) return {};
-    auto* method = std::any_cast<std::function<Signature>>(&it->second);
-    return method ? *method : std::function<Signature>{};
+    return methods_.Find<Signature>(name);
   }
+  const TPublishedMethods& Methods() const { return methods_; }
   // Binds a component to the field of its name; false when the field is of
   // another class. Fields that no component filled are listed by UnboundFields.
   bool BindField(const std::string& name, TComponent* component);
@@ -79,15 +82,9 @@ class TForm : public TWinControl {
   void LoadLayout(const std::string& resourceName, const std::string& className);
 
  private:
-  friend class FormWindow;
-  friend class FormClient;
-  void windowShown();
-  void windowActivated();
-  void adjustOuterSize();
-  void openContextMenu(int globalX, int globalY);
+  // The window takes the layout's extent, tab order and outer size (binding).
+  void peerLoaded();
 
-  FormWindow* window_ = nullptr;
-  FormClient* client_ = nullptr;
   std::string caption_;
   int outerWidth_ = 0;
   int outerHeight_ = 0;
@@ -96,8 +93,7 @@ class TForm : public TWinControl {
   std::function<void()> onDestroyed_;
   std::map<std::string, std::function<bool(TComponent*)>> fields_;
   std::map<std::string, bool> bound_;
-  std::map<std::string, std::any> methods_;
-  bool focusPlaced_ = false;
+  TPublishedMethods methods_;
 };
 
 }  // namespace platform

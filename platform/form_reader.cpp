@@ -130,7 +130,7 @@ class Reader {
     const std::string property = trim(line.substr(0, eq));
     const TPropertyValue value = parseValue(trim(line.substr(eq + 1)));
     if (property.size() > 2 && property.rfind("On", 0) == 0 && std::isupper(static_cast<unsigned char>(property[2]))) {
-      if (!component.BindEvent(property, value.text, form_))
+      if (!component.BindEvent(property, value.text, form_.Methods()))
         fail("no published method " + value.text + " for " + component.Name() + "." + property);
       return;
     }

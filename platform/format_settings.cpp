@@ -1,6 +1,5 @@
 #include "platform/format_settings.h"
 
-#include <QLocale>
 #include <algorithm>
 
 namespace platform {
@@ -23,7 +22,5 @@ void SetDecimalSeparator(std::string value) {
   separator() = value.empty() ? std::string(".") : std::move(value);
   if (std::find(seen().begin(), seen().end(), separator()) == seen().end()) seen().push_back(separator());
 }
-
-void ReadDecimalSeparatorFromSystem() { SetDecimalSeparator(QLocale::system().decimalPoint().toStdString()); }
 
 }  // namespace platform

@@ -21,7 +21,8 @@ const std::vector<std::string>& DecimalSeparatorsSeen();
 // change, tests call it to simulate a locale.
 void SetDecimalSeparator(std::string separator);
 
-// Reads the separator from the system locale now (needs no running app).
+// Reads the separator from the system locale now (needs no running app;
+// binding).
 void ReadDecimalSeparatorFromSystem();
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 #pragma once
-// Value types of the drawing layer: colours, points and rectangles.
+// Value types of the drawing layer: colours, points, rectangles and fonts.
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -35,10 +36,16 @@ inline constexpr TColor clBtnFace{0x8000000F};
 inline constexpr TColor clWindow{0x80000005};
 inline constexpr TColor clWindowText{0x80000008};
 
-// The RGB value of a colour: system colours from the application palette
-// (the classic desktop defaults while there is no application), others as
-// they are.
+// The RGB value of a colour: system colours from the desktop's palette
+// through the resolver that the binding installs (the classic desktop
+// defaults while there is none, or where it knows no value), others as they
+// are.
 TColor ColorToRGB(TColor color);
+
+// Gives a system colour's RGB value, or nothing for one the desktop does not
+// name; the binding installs it while its palette can be asked.
+using TSystemColorResolver = bool (*)(TColor systemColor, TColor& rgb);
+void SetSystemColorResolver(TSystemColorResolver resolver);
 
 // A point in pixels; x grows to the right, y downward.
 struct TPoint {
@@ -59,6 +66,16 @@ struct TRect {
   constexpr int height() const { return Bottom - Top; }
   constexpr bool isEmpty() const { return Right <= Left || Bottom <= Top; }
   friend constexpr bool operator==(TRect, TRect) = default;
+};
+
+// A control's font as the layout gives it: a negative Height is the character
+// height in pixels, internal leading excluded.
+struct TControlFont {
+  std::string Name = "ＭＳ Ｐゴシック";
+  int Height = -12;
+  TColor Color = clWindowText;
+  bool Bold = false;
+  friend bool operator==(const TControlFont&, const TControlFont&) = default;
 };
 
 }  // namespace platform

@@ -11,7 +11,7 @@ namespace platform {
 
 class TImage : public TControl {
  public:
-  explicit TImage(TComponent* owner);
+  explicit TImage(TComponent* owner);  // binding
   ~TImage() override;
 
   TCanvas& Canvas();

@@ -1,47 +1,13 @@
 #include "platform/label.h"
 
-#include <QFontMetrics>
-#include <QPainter>
-#include <QWidget>
-
-#include "platform/qt_bridge.h"
-
 namespace platform {
-namespace {
-
-class LabelWidget : public QWidget {
- public:
-  explicit LabelWidget(TLabel* label) : label_(label) { setAttribute(Qt::WA_OpaquePaintEvent); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.fillRect(rect(), ToQColor(label_->Color()));
-    painter.setFont(font());
-    painter.setPen(ToQColor(label_->Font().Color));
-    painter.setClipRect(rect());
-    // One line from the top-left corner; the right edge cuts what is longer.
-    painter.drawText(QPoint(0, QFontMetrics(font()).ascent()), ToQString(label_->Caption()));
-  }
-
- private:
-  TLabel* label_;
-};
-
-}  // namespace
-
-TLabel::TLabel(TComponent* owner) : TControl(owner) {
-  SetWidget(new LabelWidget(this));
-  Handle()->setAccessibleName(QString());
-  SetParentColor(true);
-}
 
 void TLabel::SetCaption(std::string caption) {
   caption_ = std::move(caption);
-  Handle()->setAccessibleName(ToQString(caption_));
+  SetAccessibleName(caption_);
   adjustSize();
   nameFocusControl();
-  Handle()->update();
+  Invalidate();
 }
 
 bool TLabel::SetProperty(const std::string& name, const TPropertyValue& value) {
@@ -64,7 +30,7 @@ bool TLabel::SetReference(const std::string& name, TComponent* component) {
 }
 
 void TLabel::nameFocusControl() {
-  if (focusControl_ && focusControl_->Handle()) focusControl_->Handle()->setAccessibleName(ToQString(caption_));
+  if (focusControl_) focusControl_->SetAccessibleName(caption_);
 }
 
 void TLabel::Loaded() {
@@ -80,9 +46,9 @@ void TLabel::FontChanged() {
 void TLabel::adjustSize() {
   // Measured once the layout has set caption and font, not once per property.
   if (!autoSize_ || Loading()) return;
-  const QFontMetrics metrics(ToQFont(Font()));
-  const int width = caption_.empty() ? Width() : metrics.horizontalAdvance(ToQString(caption_));
-  const int height = metrics.height();
+  const TPoint extent = TextExtent(caption_);
+  const int width = caption_.empty() ? Width() : extent.x;
+  const int height = extent.y;
   if (width != Width() || height != Height()) SetBounds(Left(), Top(), width, height);
 }
 

@@ -9,7 +9,7 @@ enum class TBevelCut { bvNone, bvLowered, bvRaised };
 
 class TPanel : public TWinControl {
  public:
-  explicit TPanel(TComponent* owner);
+  explicit TPanel(TComponent* owner);  // binding
 
   TBevelCut BevelOuter() const { return bevelOuter_; }
   TBevelCut BevelInner() const { return bevelInner_; }

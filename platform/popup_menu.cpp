@@ -1,17 +1,12 @@
 #include "platform/popup_menu.h"
 
-#include <QAction>
-#include <QMenu>
-#include <QPointer>
-
-#include "platform/application.h"
-#include "platform/form.h"
-#include "platform/qt_bridge.h"
+#include "platform/dispatch.h"
+#include "platform/published.h"
 
 namespace platform {
 
 void TMenuItem::Click() {
-  if (OnClick) Application()->Dispatch([this] { OnClick(this); });
+  if (OnClick) Dispatch([this] { OnClick(this); });
 }
 
 bool TMenuItem::SetProperty(const std::string& name, const TPropertyValue& value) {
@@ -21,25 +16,9 @@ bool TMenuItem::SetProperty(const std::string& name, const TPropertyValue& value
   return TComponent::SetProperty(name, value);
 }
 
-bool TMenuItem::BindEvent(const std::string& event, const std::string& method, TForm& form) {
-  if (event != "OnClick") return false;
-  OnClick = form.FindMethod<void(TObject*)>(method);
-  return static_cast<bool>(OnClick);
-}
-
-void TPopupMenu::Popup(int x, int y) {
-  QMenu menu;
-  menu.setObjectName(ToQString(Name()));
-  std::vector<std::pair<QAction*, TMenuItem*>> actions;
-  for (TMenuItem* item : items_) {
-    QAction* action = menu.addAction(ToQString(item->Caption()));
-    action->setCheckable(true);
-    action->setChecked(item->Checked());
-    actions.emplace_back(action, item);
-  }
-  QAction* chosen = menu.exec(QPoint(x, y));
-  for (const auto& [action, item] : actions)
-    if (action == chosen) item->Click();
+bool TMenuItem::BindEvent(const std::string& event, const std::string& method, const TPublishedMethods& methods) {
+  if (event == "OnClick") return platform::BindEvent(OnClick, methods, method);
+  return false;
 }
 
 bool TPopupMenu::SetProperty(const std::string& name, const TPropertyValue& value) {

@@ -23,7 +23,7 @@ class TMenuItem : public TComponent {
   TNotifyEvent OnClick;
 
   bool SetProperty(const std::string& name, const TPropertyValue& value) override;
-  bool BindEvent(const std::string& event, const std::string& method, TForm& form) override;
+  bool BindEvent(const std::string& event, const std::string& method, const TPublishedMethods& methods) override;
 
  private:
   std::string caption_;
@@ -37,7 +37,7 @@ class TPopupMenu : public TComponent {
   void Add(TMenuItem* item) { items_.push_back(item); }
   const std::vector<TMenuItem*>& Items() const { return items_; }
   // Opens the menu at a point of the screen and runs the chosen item's OnClick.
-  void Popup(int x, int y);
+  void Popup(int x, int y);  // binding
 
   bool SetProperty(const std::string& name, const TPropertyValue& value) override;
 

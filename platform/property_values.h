@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/component.h"
-#include "platform/controls.h"
 #include "platform/graphics_types.h"
 
 namespace platform {

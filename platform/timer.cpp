@@ -1,10 +1,8 @@
 #include "platform/timer.h"
 
-#include <QTimer>
-
-#include "platform/application.h"
+#include "platform/dispatch.h"
 #include "platform/exceptions.h"
-#include "platform/form.h"
+#include "platform/published.h"
 
 namespace platform {
 namespace {
@@ -16,17 +14,8 @@ std::function<bool()>& refusalHook() {
 
 void TTimer::SetRefusalHook(std::function<bool()> refuse) { refusalHook() = std::move(refuse); }
 
-TTimer::TTimer(TComponent* owner) : TComponent(owner), timer_(std::make_unique<QTimer>()) {
-  // A precise timer keeps the 100 ms period to the millisecond, so that a run
-  // of T seconds also lasts T seconds on the clock.
-  timer_->setTimerType(Qt::PreciseTimer);
-  QObject::connect(timer_.get(), &QTimer::timeout, [this] { Tick(); });
-}
-
-TTimer::~TTimer() = default;
-
 void TTimer::Tick() {
-  if (OnTimer) Application()->Dispatch([this] { OnTimer(this); });
+  if (OnTimer) Dispatch([this] { OnTimer(this); });
 }
 
 void TTimer::SetEnabled(bool enabled) {
@@ -35,26 +24,13 @@ void TTimer::SetEnabled(bool enabled) {
   update();
 }
 
-void TTimer::SetInterval(int milliseconds) {
-  if (milliseconds == interval_) return;
-  interval_ = milliseconds;
-  if (timer_->isActive()) {
-    timer_->stop();
-    update();
-  }
-}
-
 void TTimer::update() {
   if (!enabled_ || interval_ <= 0 || !OnTimer) {
-    timer_->stop();
+    peerStop();
     return;
   }
   const bool refused = refusalHook() && refusalHook()();
-  if (!refused) {
-    timer_->setInterval(interval_);
-    timer_->start();
-  }
-  if (refused || !timer_->isActive()) {
+  if (refused || !peerStart()) {
     enabled_ = false;
     throw Exception(kNoTimerMessage);
   }
@@ -73,10 +49,9 @@ void TTimer::Loaded() {
   if (enabled_) update();
 }
 
-bool TTimer::BindEvent(const std::string& event, const std::string& method, TForm& form) {
-  if (event != "OnTimer") return false;
-  OnTimer = form.FindMethod<void(TObject*)>(method);
-  return static_cast<bool>(OnTimer);
+bool TTimer::BindEvent(const std::string& event, const std::string& method, const TPublishedMethods& methods) {
+  if (event == "OnTimer") return platform::BindEvent(OnTimer, methods, method);
+  return false;
 }
 
 }  // namespace platform

@@ -4,27 +4,26 @@
 // timer neither restarts its period nor adds a tick.
 
 #include <functional>
-#include <memory>
 
 #include "platform/component.h"
-
-class QTimer;
 
 namespace platform {
 
 inline constexpr const char* kNoTimerMessage = "タイマーを取得できません";
 
+// The binding's timer; each binding defines it.
+class TTimerPeer;
+
 class TTimer : public TComponent {
  public:
-  explicit TTimer(TComponent* owner);
-  ~TTimer() override;
+  explicit TTimer(TComponent* owner);  // binding
+  ~TTimer() override;                  // binding
 
   bool Enabled() const { return enabled_; }
   // Raises Exception("タイマーを取得できません") when no timer can be had;
   // the timer then stays disabled.
   void SetEnabled(bool enabled);
   int Interval() const { return interval_; }
-  void SetInterval(int milliseconds);
 
   // One tick, as the timer raises it (through the guarded dispatch).
   void Tick();
@@ -32,7 +31,7 @@ class TTimer : public TComponent {
   TNotifyEvent OnTimer;
 
   bool SetProperty(const std::string& name, const TPropertyValue& value) override;
-  bool BindEvent(const std::string& event, const std::string& method, TForm& form) override;
+  bool BindEvent(const std::string& event, const std::string& method, const TPublishedMethods& methods) override;
   void Loaded() override;
 
   // Tests make the system refuse timers: while the hook returns true, no
@@ -41,8 +40,12 @@ class TTimer : public TComponent {
 
  private:
   void update();
+  // Starts the system's timer at the interval, false when none can be had;
+  // stops it (binding).
+  bool peerStart();
+  void peerStop();
 
-  std::unique_ptr<QTimer> timer_;
+  TTimerPeer* peer_ = nullptr;
   bool enabled_ = true;
   int interval_ = 1000;
 };

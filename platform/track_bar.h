@@ -8,27 +8,34 @@
 
 namespace platform {
 
+enum class TTickMark { tmBottomRight, tmTopLeft, tmBoth };
+
 class TTrackBar : public TWinControl {
  public:
-  explicit TTrackBar(TComponent* owner);
+  explicit TTrackBar(TComponent* owner);  // binding
 
-  int Position() const;
+  int Position() const;  // binding
   // From code: raises OnChange only when the value changes.
   void SetPosition(int position);
   int Min() const { return min_; }
   int Max() const { return max_; }
   int LineSize() const { return lineSize_; }
   int PageSize() const { return pageSize_; }
+  int Frequency() const { return frequency_; }
+  TTickMark TickMarks() const { return tickMarks_; }
 
   TNotifyEvent OnChange;
 
   bool SetProperty(const std::string& name, const TPropertyValue& value) override;
-  bool BindEvent(const std::string& event, const std::string& method, TForm& form) override;
+  bool BindEvent(const std::string& event, const std::string& method, const TPublishedMethods& methods) override;
 
   // The slider's scroll notification: runs OnChange through the dispatch.
   void Changed();
 
  private:
+  // The peer shows the position, clamped to the range, without a
+  // notification; and takes range, steps and tick marks (binding).
+  void peerSetPosition(int position);
   void applyRange();
 
   int min_ = 0;
@@ -36,6 +43,7 @@ class TTrackBar : public TWinControl {
   int lineSize_ = 1;
   int pageSize_ = 2;
   int frequency_ = 1;
+  TTickMark tickMarks_ = TTickMark::tmBoth;
 };
 
 }  // namespace platform

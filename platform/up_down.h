@@ -15,7 +15,7 @@ using TUDClickEvent = std::function<void(TObject* sender, TUDBtnType button)>;
 
 class TUpDown : public TWinControl {
  public:
-  explicit TUpDown(TComponent* owner);
+  explicit TUpDown(TComponent* owner);  // binding
 
   int Position() const { return position_; }
   int Min() const { return min_; }
@@ -29,7 +29,7 @@ class TUpDown : public TWinControl {
   TUDClickEvent OnClick;
 
   bool SetProperty(const std::string& name, const TPropertyValue& value) override;
-  bool BindEvent(const std::string& event, const std::string& method, TForm& form) override;
+  bool BindEvent(const std::string& event, const std::string& method, const TPublishedMethods& methods) override;
 
  private:
   int position_ = 0;

@@ -7,6 +7,7 @@
 
 #include "platform/label.h"
 #include "platform/panel.h"
+#include "platform/qt/handle.h"
 
 using namespace platform;
 
@@ -15,7 +16,7 @@ TEST(Components, AControlOwnedElsewhereOutlivesTheContainerItStoodIn) {
   auto* panel = new TPanel(&owner);
   auto* label = new TLabel(&owner);  // created after the panel, so destroyed before it normally
   label->SetParent(panel);
-  QPointer<QWidget> labelWidget = label->Handle();
+  QPointer<QWidget> labelWidget = platform::WidgetOf(label);
 
   delete panel;
   ASSERT_TRUE(labelWidget);  // the label's widget left the panel's widget first
@@ -29,8 +30,8 @@ TEST(Components, AnOwnerDestroysItsControlsBeforeTheirWidgetsGo) {
   auto* panel = new TPanel(owner);
   auto* label = new TLabel(owner);
   label->SetParent(panel);
-  QPointer<QWidget> panelWidget = panel->Handle();
-  QPointer<QWidget> labelWidget = label->Handle();
+  QPointer<QWidget> panelWidget = platform::WidgetOf(panel);
+  QPointer<QWidget> labelWidget = platform::WidgetOf(label);
   delete owner;
   EXPECT_FALSE(panelWidget);
   EXPECT_FALSE(labelWidget);

@@ -16,6 +16,7 @@
 #include "platform/application.h"
 #include "platform/exceptions.h"
 #include "tests/support/form_fixture.h"
+#include "platform/qt/handle.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ TEST_F(ErrorBox, ARunningExperimentTicksOnUnderTheBoxAndTheFocusComesBack) {
   ASSERT_EQ(form().Edit2->Text(), "2");
   form().BitBtn1->Click();
   ASSERT_TRUE(form().Timer1->Enabled());
-  QWidget* field = form().Edit1->Handle();
+  QWidget* field = platform::WidgetOf(form().Edit1);
   field->setFocus(Qt::TabFocusReason);
   ASSERT_EQ(QApplication::focusWidget(), field);
 

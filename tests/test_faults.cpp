@@ -12,6 +12,7 @@
 #include "app/shell.h"
 #include "experiment/motion.h"
 #include "experiment/state.h"
+#include "platform/error_box.h"
 #include "platform/exceptions.h"
 #include "platform/format_settings.h"
 #include "platform/resources.h"
@@ -314,7 +315,7 @@ class FormWithFailingCreate : public ui::TForm1 {
   explicit FormWithFailingCreate(platform::TComponent* owner) : TForm1(owner) {
     PublishMethod<void(TObject*)>("FailingFormCreate", around<platform::TNotifyEvent>(
                                                           [this](TObject* s) { FormCreate(s); }, fault, faultFirst));
-    BindEvent("OnCreate", "FailingFormCreate", *this);
+    BindEvent("OnCreate", "FailingFormCreate", Methods());
   }
 };
 

@@ -18,6 +18,7 @@
 #include "experiment/state.h"
 #include "tests/support/form_fixture.h"
 #include "ui/messages.h"
+#include "platform/qt/handle.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST_F(Hostile, ABurstOfSliderKeysAndSpinnerPressesDuringARunLeavesEveryRuleInta
   for (int event = 0; event < 2000; ++event) {
     if (below(2) == 0) {
       const Qt::Key key = keys[below(6)];
-      QTest::keyClick(form().TrackBar1->Handle(), key);
+      QTest::keyClick(platform::WidgetOf(form().TrackBar1), key);
       position = afterKey(position, key);
       ++keyPresses;
     } else {
@@ -114,7 +115,7 @@ TEST_F(Hostile, HammeringStartBetweenTicksRestartsFromTheRemainingTimeEachTime) 
   int field = 40, setting = 40, sinceStart = 0;
   for (int round = 0; round < 300 && form().Timer1->Enabled(); ++round) {
     for (int n = below(4); n > 0; --n) {
-      if (below(2)) click(form().BitBtn1->Handle());
+      if (below(2)) click(platform::WidgetOf(form().BitBtn1));
       else form().BitBtn1->Click();
       setting = field;
       sinceStart = 0;
@@ -148,7 +149,7 @@ TEST_F(Hostile, RealClicksOnStartEveryFewMillisecondsNeitherHoldBackNorAddTicks)
   QTimer hammer;
   int clicks = 0;
   QObject::connect(&hammer, &QTimer::timeout, [&] {
-    click(form().BitBtn1->Handle());
+    click(platform::WidgetOf(form().BitBtn1));
     ++clicks;
   });
   form().BitBtn1->Click();
@@ -221,7 +222,7 @@ TEST_F(Hostile, ClosingTheWindowWhileAnErrorBoxIsOpenEndsTheLoopAndLosesNothing)
   });
   // A second press takes the remaining time, then fails on the mark: the box
   // opens over the window, and the run ticks on beneath it.
-  QTimer::singleShot(350, &steps, [&] { click(form().BitBtn1->Handle()); });
+  QTimer::singleShot(350, &steps, [&] { click(platform::WidgetOf(form().BitBtn1)); });
   QTimer::singleShot(450, &steps, [&] {
     box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ticksAtOpen = State().TickCount;

@@ -20,6 +20,7 @@
 #include "platform/fonts.h"
 #include "tests/support/form_fixture.h"
 #include "ui/messages.h"
+#include "platform/qt/handle.h"
 
 namespace {
 
@@ -141,8 +142,8 @@ TEST_F(Layout, EveryComponentSitsWhereTheLayoutPutsIt) {
     }
     ASSERT_NE(control->Parent(), nullptr);
     EXPECT_EQ(control->Parent()->Name(), row.parent);
-    QWidget* w = control->Handle();
-    EXPECT_EQ(w->parentWidget(), control->Parent()->ClientWidget());
+    QWidget* w = platform::WidgetOf(control);
+    EXPECT_EQ(w->parentWidget(), platform::ClientWidgetOf(*control->Parent()));
     EXPECT_TRUE(w->isVisible());
 
     const auto* label = dynamic_cast<const TLabel*>(c);
@@ -192,25 +193,25 @@ TEST_F(Layout, ThePaintedColoursAreThoseOfTheLayout) {
   showAndActivate();
   const auto at = [](QWidget* w, QPoint p) { return w->grab().toImage().pixelColor(p); };
   const QColor face = QApplication::palette().color(QPalette::Button);
-  EXPECT_EQ(at(form().ClientWidget(), {4, 100}), face);
-  EXPECT_EQ(at(form().Panel5->Handle(), {400, 80}), QColor(192, 220, 192));
-  EXPECT_EQ(at(form().Panel4->Handle(), {400, 28}), QColor(255, 255, 255));
-  EXPECT_EQ(at(form().Panel2->Handle(), {10, 40}), face);
+  EXPECT_EQ(at(platform::ClientWidgetOf(form()), {4, 100}), face);
+  EXPECT_EQ(at(platform::WidgetOf(form().Panel5), {400, 80}), QColor(192, 220, 192));
+  EXPECT_EQ(at(platform::WidgetOf(form().Panel4), {400, 28}), QColor(255, 255, 255));
+  EXPECT_EQ(at(platform::WidgetOf(form().Panel2), {10, 40}), face);
   // Labels paint their parent's colour behind the text.
-  EXPECT_EQ(at(form().Label14->Handle(), {0, 0}), QColor(192, 220, 192));
-  EXPECT_EQ(at(form().Label11->Handle(), {630, 0}), QColor(255, 255, 255));
-  EXPECT_EQ(at(form().Label5->Handle(), {0, 0}), face);
+  EXPECT_EQ(at(platform::WidgetOf(form().Label14), {0, 0}), QColor(192, 220, 192));
+  EXPECT_EQ(at(platform::WidgetOf(form().Label11), {630, 0}), QColor(255, 255, 255));
+  EXPECT_EQ(at(platform::WidgetOf(form().Label5), {0, 0}), face);
   // The edits have the window colour; the start button's caption is red and
   // the message title blue.
-  EXPECT_EQ(form().Edit1->Handle()->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
-  EXPECT_EQ(form().BitBtn1->Handle()->palette().color(QPalette::ButtonText), QColor(255, 0, 0));
-  const QImage title = form().Label10->Handle()->grab().toImage();
+  EXPECT_EQ(platform::WidgetOf(form().Edit1)->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
+  EXPECT_EQ(platform::WidgetOf(form().BitBtn1)->palette().color(QPalette::ButtonText), QColor(255, 0, 0));
+  const QImage title = platform::WidgetOf(form().Label10)->grab().toImage();
   bool blue = false;
   for (int y = 0; y < title.height(); ++y)
     for (int x = 0; x < title.width(); ++x) blue |= title.pixelColor(x, y) == QColor(0, 0, 255);
   EXPECT_TRUE(blue) << "the message title is drawn in blue";
   // The picture is Image1's bitmap, shown unscaled at its corner.
-  const QImage shown = form().Image1->Handle()->grab().toImage();
+  const QImage shown = platform::WidgetOf(form().Image1)->grab().toImage();
   ASSERT_EQ(shown.size(), QSize(841, 337));
   for (QPoint p : {QPoint(0, 0), QPoint(37, 292), QPoint(140, 290), QPoint(840, 336)}) {
     const TColor c = picture().Pixel(p.x(), p.y());
@@ -222,7 +223,7 @@ TEST_F(Layout, ComponentsWithoutAPlaceKeepTheirSettings) {
   EXPECT_FALSE(form().Timer1->Enabled());
   EXPECT_EQ(form().Timer1->Interval(), 100);
   EXPECT_FALSE(form().N1->Checked());
-  auto* slider = static_cast<QSlider*>(form().TrackBar1->Handle());
+  auto* slider = static_cast<QSlider*>(platform::WidgetOf(form().TrackBar1));
   EXPECT_EQ(slider->orientation(), Qt::Horizontal);
   EXPECT_EQ(slider->minimum(), 0);
   EXPECT_EQ(slider->maximum(), 200);
@@ -260,8 +261,8 @@ TEST_F(Layout, TheWindowHasItsCaptionOuterSizeAndCentre) {
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   EXPECT_EQ(window()->frameGeometry().topLeft(),
             screen.topLeft() + QPoint(std::max(0, (screen.width() - 870) / 2), std::max(0, (screen.height() - 640) / 2)));
-  EXPECT_EQ(form().Image1->Handle()->mapTo(form().ClientWidget(), QPoint(0, 0)), QPoint(12, 108));
-  EXPECT_EQ(form().ClientWidget()->mapTo(window(), QPoint(0, 0)), QPoint(0, 0));
+  EXPECT_EQ(platform::WidgetOf(form().Image1)->mapTo(platform::ClientWidgetOf(form()), QPoint(0, 0)), QPoint(12, 108));
+  EXPECT_EQ(platform::ClientWidgetOf(form())->mapTo(window(), QPoint(0, 0)), QPoint(0, 0));
   ASSERT_NE(form().Image1->Picture(), nullptr);
   EXPECT_EQ(form().Image1->Picture()->Width(), 841);
   EXPECT_EQ(form().Image1->Picture()->Height(), 337);
@@ -281,7 +282,7 @@ std::map<std::string, QRect> placesOf(const ui::TForm1& form) {
   std::map<std::string, QRect> places;
   for (TComponent* c : form.Components())
     if (auto* control = dynamic_cast<TControl*>(c))
-      places[c->Name()] = QRect(control->Handle()->mapTo(form.ClientWidget(), QPoint(0, 0)), control->Handle()->size());
+      places[c->Name()] = QRect(platform::WidgetOf(control)->mapTo(platform::ClientWidgetOf(form), QPoint(0, 0)), platform::WidgetOf(control)->size());
   return places;
 }
 
@@ -310,7 +311,7 @@ TEST_F(Layout, ResizingMovesNothingAndASmallWindowScrolls) {
     EXPECT_EQ(placesOf(form()), before);
   }
   // The room a larger window adds shows the form's colour.
-  const QImage large = form().ClientWidget()->grab().toImage();
+  const QImage large = platform::ClientWidgetOf(form())->grab().toImage();
   EXPECT_EQ(large.pixelColor(1150, 850), QApplication::palette().color(QPalette::Button));
 
   // Scrolled to the far corner, the layout moves as a whole.
@@ -319,14 +320,14 @@ TEST_F(Layout, ResizingMovesNothingAndASmallWindowScrolls) {
   area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
   area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
   EXPECT_EQ(placesOf(form()), before);
-  EXPECT_LT(form().ClientWidget()->x(), 0);
-  EXPECT_LT(form().ClientWidget()->y(), 0);
+  EXPECT_LT(platform::ClientWidgetOf(form())->x(), 0);
+  EXPECT_LT(platform::ClientWidgetOf(form())->y(), 0);
 
   // Made large again, the scroll bars go and the layout is back in the top
   // left corner, as in a maximised window.
   window()->resize(1200, 900);
   QApplication::processEvents();
-  EXPECT_EQ(form().ClientWidget()->mapTo(window(), QPoint(0, 0)), QPoint(0, 0));
+  EXPECT_EQ(platform::ClientWidgetOf(form())->mapTo(window(), QPoint(0, 0)), QPoint(0, 0));
   form().ShowMaximized();
   QApplication::processEvents();
   EXPECT_TRUE(window()->isMaximized());
@@ -338,7 +339,7 @@ TEST_F(Layout, ALongMessageIsCutAtTheLabelsRightEdge) {
   form().Label11->SetCaption(longText);
   EXPECT_EQ(form().Label11->Width(), 633);
   EXPECT_EQ(form().Label11->Height(), 13);
-  EXPECT_EQ(form().Label11->Handle()->geometry(), QRect(88, 8, 633, 13));
+  EXPECT_EQ(platform::WidgetOf(form().Label11)->geometry(), QRect(88, 8, 633, 13));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "render/scene.h"
 #include "tests/support/form_fixture.h"
 #include "ui/messages.h"
+#include "platform/qt/handle.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ using velmora_test::FormTest;
 
 using Placement = FormTest;
 
-QSlider* slider(const ui::TForm1& form) { return static_cast<QSlider*>(form.TrackBar1->Handle()); }
+QSlider* slider(const ui::TForm1& form) { return static_cast<QSlider*>(platform::WidgetOf(form.TrackBar1)); }
 
 QRect thumb(QSlider* s) {
   QStyleOptionSlider option;
@@ -66,7 +67,7 @@ struct KeyStep {
 
 TEST_F(Placement, EveryKeyRaisesOnChangeTwiceWithTheNewPositionAndRedraws) {
   showAndActivate();
-  ASSERT_EQ(QApplication::focusWidget(), form().TrackBar1->Handle());
+  ASSERT_EQ(QApplication::focusWidget(), platform::WidgetOf(form().TrackBar1));
   spin(platform::btNext, 4);  // the time field must not follow the slider
   ASSERT_EQ(form().Edit2->Text(), "0.5");
   // Up and Page Up count up, Down and Page Down down, as Qt's sliders do.
@@ -108,7 +109,7 @@ TEST_F(Placement, AMouseReleaseWhereTheThumbWasStillRedrawsWithTheScale) {
   showAndActivate();
   form().TrackBar1->SetPosition(40);
   // A finished run hides the scale.
-  click(form().BitBtn1->Handle());
+  click(platform::WidgetOf(form().BitBtn1));
   ASSERT_EQ(tickToEnd(), 1);
   ASSERT_TRUE(pictureShows(false, 39.9));
   ASSERT_FALSE(State().Positioning);

@@ -15,6 +15,7 @@
 #include "render/scene.h"
 #include "tests/support/form_fixture.h"
 #include "ui/messages.h"
+#include "platform/qt/handle.h"
 
 namespace {
 
@@ -50,14 +51,14 @@ TEST_F(ExperimentRun, EachRunLastsItsTicksCountsDownAndEndsWhereTheLawPutsIt) {
   };
   for (const RunCase& c : cases) {
     SCOPED_TRACE("from " + std::to_string(c.start) + " for " + tenths(c.tenthsOfTime));
-    form().TrackBar1->Handle()->setFocus();  // the start button took it
+    platform::WidgetOf(form().TrackBar1)->setFocus();  // the start button took it
     key(Qt::Key_Home);  // a notification even where the thumb already stands
     form().TrackBar1->SetPosition(c.start);
     form().Edit2->SetText("0.1");
     spin(platform::btNext, c.tenthsOfTime - 1);
     ASSERT_EQ(form().Edit2->Text(), tenths(c.tenthsOfTime));
 
-    click(form().BitBtn1->Handle());
+    click(platform::WidgetOf(form().BitBtn1));
     EXPECT_EQ(form().Label11->Caption(), ui::kGoMessage);
     EXPECT_TRUE(form().Timer1->Enabled());
     EXPECT_FALSE(State().Positioning);
@@ -82,7 +83,7 @@ TEST_F(ExperimentRun, EachRunLastsItsTicksCountsDownAndEndsWhereTheLawPutsIt) {
 
     // The field shows the set time again, so a second press repeats the run,
     // this time without the scale: the slider has not moved since.
-    click(form().BitBtn1->Handle());
+    click(platform::WidgetOf(form().BitBtn1));
     EXPECT_TRUE(pictureShows(false, c.start));
     EXPECT_EQ(tickToEnd(), c.tenthsOfTime);
     EXPECT_TRUE(pictureShows(false, c.lastPosition));
@@ -106,7 +107,7 @@ TEST_F(ExperimentRun, OnTheRealTimerARunOfThreeTenthsTakesThreeTicks) {
   letTheTimerTick();
   showAndActivate();
   spin(platform::btNext, 2);
-  click(form().BitBtn1->Handle());
+  click(platform::WidgetOf(form().BitBtn1));
   ASSERT_TRUE(form().Timer1->Enabled());
   EXPECT_TRUE(QTest::qWaitFor([this] { return !form().Timer1->Enabled(); }, 3000));
   EXPECT_EQ(State().TickCount, 3);
@@ -197,10 +198,10 @@ TEST_F(ExperimentRun, TheExitButtonDuringARunEndsTheLoopAndTheTimerGoesWithTheFo
   letTheTimerTick();
   spin(platform::btNext, 19);
   int ticksAtExit = -1;
-  QTimer::singleShot(0, [this] { click(form().BitBtn1->Handle()); });
+  QTimer::singleShot(0, [this] { click(platform::WidgetOf(form().BitBtn1)); });
   QTimer::singleShot(350, [&] {
     ticksAtExit = State().TickCount;
-    click(form().Button1->Handle());
+    click(platform::WidgetOf(form().Button1));
   });
   QTimer watchdog;
   watchdog.setSingleShot(true);
@@ -274,7 +275,7 @@ TEST_F(ExperimentRun, ARefusedTimerShowsOneBoxAndLeavesTheStartHalfDone) {
   form().TrackBar1->SetPosition(40);
   spin(platform::btNext, 19);
   State().TickCount = 7;
-  click(form().BitBtn1->Handle());
+  click(platform::WidgetOf(form().BitBtn1));
   ASSERT_EQ(errorBoxes.size(), 1u);
   EXPECT_EQ(errorBoxes[0].text, "タイマーを取得できません.");
   EXPECT_EQ(errorBoxes[0].caption, "Velmora");

@@ -10,6 +10,7 @@
 #include "experiment/state.h"
 #include "platform/error_box.h"
 #include "tests/support/form_fixture.h"
+#include "platform/qt/handle.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST_F(Settings, WhenFieldAndSpinnerDriftApartTheGuardKeepsTheFieldAtTheSmallest
 
 TEST_F(Settings, ARealPressOnEitherHalfOfTheSpinnerStepsItsWay) {
   showAndActivate();
-  QWidget* arrows = form().UpDown1->Handle();
+  QWidget* arrows = platform::WidgetOf(form().UpDown1);
   const QPoint upper(arrows->width() / 2, arrows->height() / 4);
   const QPoint lower(arrows->width() / 2, arrows->height() * 3 / 4);
   click(arrows, upper);
@@ -86,12 +87,12 @@ TEST_F(Settings, ARealPressOnEitherHalfOfTheSpinnerStepsItsWay) {
   click(arrows, lower);
   EXPECT_EQ(form().Edit2->Text(), "0.2");
   EXPECT_EQ(spinnerClicks, (std::vector<platform::TUDBtnType>{btNext, btNext, btPrev}));
-  EXPECT_EQ(QApplication::focusWidget(), form().TrackBar1->Handle()) << "the spinner takes no focus";
+  EXPECT_EQ(QApplication::focusWidget(), platform::WidgetOf(form().TrackBar1)) << "the spinner takes no focus";
 }
 
 TEST_F(Settings, HoldingAnArrowRepeatsTheStepOneAtATime) {
   showAndActivate();
-  QWidget* arrows = form().UpDown1->Handle();
+  QWidget* arrows = platform::WidgetOf(form().UpDown1);
   const QPoint upper(arrows->width() / 2, arrows->height() / 4);
   QTest::mousePress(arrows, Qt::LeftButton, Qt::NoModifier, upper);
   QTest::qWait(900);
@@ -117,12 +118,12 @@ TEST_F(Settings, TheMenuItemsMarkChangesOnlyThroughItsHandler) {
 
   // Opening the menu and leaving it changes nothing; choosing the item
   // runs the handler once, which sets the mark once.
-  ASSERT_TRUE(withContextMenu(form().Image1->Handle()));
+  ASSERT_TRUE(withContextMenu(platform::WidgetOf(form().Image1)));
   EXPECT_FALSE(form().N1->Checked());
-  ASSERT_TRUE(withContextMenu(form().Image1->Handle(), [](QMenu& menu) { choose(menu, 0); }));
+  ASSERT_TRUE(withContextMenu(platform::WidgetOf(form().Image1), [](QMenu& menu) { choose(menu, 0); }));
   EXPECT_TRUE(form().N1->Checked());
   EXPECT_TRUE(State().AlwaysShowScale);
-  ASSERT_TRUE(withContextMenu(form().Image1->Handle(), [](QMenu& menu) { choose(menu, 0); }));
+  ASSERT_TRUE(withContextMenu(platform::WidgetOf(form().Image1), [](QMenu& menu) { choose(menu, 0); }));
   EXPECT_FALSE(form().N1->Checked());
   EXPECT_FALSE(State().AlwaysShowScale);
 }
@@ -137,10 +138,10 @@ TEST_F(Settings, AnErrorBoxStopsTheRepeatOfAHeldArrow) {
     QTimer::singleShot(700, [] {
       if (QWidget* box = QApplication::activeModalWidget()) box->close();
     });
-    platform::ShowErrorBox(request, form().Handle());
+    platform::ShowErrorBox(request, &form());
   });
   form().Edit2->SetText("abc");
-  QWidget* arrows = form().UpDown1->Handle();
+  QWidget* arrows = platform::WidgetOf(form().UpDown1);
   const QPoint upper(arrows->width() / 2, arrows->height() / 4);
   QTest::mousePress(arrows, Qt::LeftButton, Qt::NoModifier, upper);
   QTest::qWait(1200);

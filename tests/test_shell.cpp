@@ -12,10 +12,12 @@
 
 #include "app/shell.h"
 #include "platform/application.h"
+#include "platform/error_box.h"
 #include "platform/exceptions.h"
 #include "platform/resources.h"
 #include "tests/support/form_fixture.h"
 #include "ui/unit1.h"
+#include "platform/qt/handle.h"
 
 namespace {
 
@@ -110,7 +112,7 @@ class HandlerFailure : public velmora_test::FormTest {};
 
 TEST_F(HandlerFailure, AFailedParseInTheStartHandlerShowsOneBoxAndTheWindowGoesOn) {
   form().Edit2->SetText("abc");
-  click(form().BitBtn1->Handle());
+  click(platform::WidgetOf(form().BitBtn1));
   ASSERT_EQ(errorBoxes.size(), 1u);
   EXPECT_EQ(errorBoxes[0].caption, "Velmora");
   EXPECT_EQ(errorBoxes[0].text, "'abc' は浮動小数点数ではありません.");
@@ -118,7 +120,7 @@ TEST_F(HandlerFailure, AFailedParseInTheStartHandlerShowsOneBoxAndTheWindowGoesO
   EXPECT_EQ(form().Label11->Caption(), "位置についてぇー、よ～い");
 
   form().Edit2->SetText("0.1");
-  click(form().BitBtn1->Handle());
+  click(platform::WidgetOf(form().BitBtn1));
   EXPECT_EQ(errorBoxes.size(), 1u);
   EXPECT_TRUE(form().Timer1->Enabled());
 }

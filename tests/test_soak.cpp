@@ -18,6 +18,7 @@
 #include "render/scene.h"
 #include "tests/support/form_fixture.h"
 #include "ui/messages.h"
+#include "platform/qt/handle.h"
 
 namespace {
 
@@ -87,14 +88,14 @@ class Soak : public velmora_test::FormTest, public ::testing::WithParamInterface
     static const Qt::Key keys[] = {Qt::Key_Right, Qt::Key_Left, Qt::Key_PageUp, Qt::Key_PageDown,
                                    Qt::Key_Home,  Qt::Key_End,  Qt::Key_Up,     Qt::Key_Down};
     if (below(3) == 0) form().TrackBar1->SetPosition(below(201));
-    else QTest::keyClick(form().TrackBar1->Handle(), keys[below(8)]);
+    else QTest::keyClick(platform::WidgetOf(form().TrackBar1), keys[below(8)]);
   }
 
   // Now and then through the real context menu, whose loop would let the
   // real timer tick, so only between runs; otherwise as its item.
   void toggleScale(bool betweenRuns) {
     if (betweenRuns && below(4) == 0) {
-      ASSERT_TRUE(withContextMenu(form().Image1->Handle(), [](QMenu& menu) { choose(menu, 0); }));
+      ASSERT_TRUE(withContextMenu(platform::WidgetOf(form().Image1), [](QMenu& menu) { choose(menu, 0); }));
     } else {
       form().N1->Click();
     }
@@ -111,9 +112,9 @@ TEST_P(Soak, EveryRunEndsWhereTheLawSaysAndTheWindowGrowsNothing) {
   showAndActivate();
   // Each kind of input once, so that whatever Qt makes at its first use
   // (input devices, the menu's parts) exists before the count.
-  ASSERT_TRUE(withContextMenu(form().Image1->Handle()));
-  QTest::keyClick(form().TrackBar1->Handle(), Qt::Key_Home);
-  click(form().BitBtn1->Handle());
+  ASSERT_TRUE(withContextMenu(platform::WidgetOf(form().Image1)));
+  QTest::keyClick(platform::WidgetOf(form().TrackBar1), Qt::Key_Home);
+  click(platform::WidgetOf(form().BitBtn1));
   ASSERT_EQ(tickToEnd(), 1);
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   const Census before = census();
@@ -135,7 +136,7 @@ TEST_P(Soak, EveryRunEndsWhereTheLawSaysAndTheWindowGrowsNothing) {
     const int start = form().TrackBar1->Position();
     ASSERT_EQ(form().Edit1->Text(), std::to_string(start));
     ASSERT_EQ(form().Edit2->Text(), tenths(model_.field));
-    if (runs % 2) click(form().BitBtn1->Handle());
+    if (runs % 2) click(platform::WidgetOf(form().BitBtn1));
     else form().BitBtn1->Click();
     ASSERT_TRUE(form().Timer1->Enabled());
     model_.setting = model_.field;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/form_fixture.h"
+#include "platform/qt/handle.h"
 
 namespace {
 
@@ -21,17 +22,17 @@ using WindowInput = FormTest;
 
 TEST_F(WindowInput, TheSliderHasTheFocusWhenTheWindowFirstBecomesActive) {
   showAndActivate();
-  EXPECT_EQ(QApplication::focusWidget(), form().TrackBar1->Handle());
+  EXPECT_EQ(QApplication::focusWidget(), platform::WidgetOf(form().TrackBar1));
   key(Qt::Key_Right);
   EXPECT_EQ(form().Edit1->Text(), "1");
 }
 
 TEST_F(WindowInput, TabAndShiftTabCycleThroughTheFiveControls) {
   showAndActivate();
-  const std::vector<QWidget*> cycle{form().TrackBar1->Handle(), form().Button1->Handle(), form().Edit2->Handle(),
-                                    form().Edit1->Handle(), form().BitBtn1->Handle()};
+  const std::vector<QWidget*> cycle{platform::WidgetOf(form().TrackBar1), platform::WidgetOf(form().Button1), platform::WidgetOf(form().Edit2),
+                                    platform::WidgetOf(form().Edit1), platform::WidgetOf(form().BitBtn1)};
   std::vector<QWidget*> stops;
-  for (TWinControl* stop : form().TabStops()) stops.push_back(stop->Handle());
+  for (TWinControl* stop : form().TabStops()) stops.push_back(platform::WidgetOf(stop));
   EXPECT_EQ(stops, cycle);
   for (std::size_t i = 1; i <= 2 * cycle.size(); ++i) {
     key(Qt::Key_Tab);
@@ -46,8 +47,8 @@ TEST_F(WindowInput, TabAndShiftTabCycleThroughTheFiveControls) {
 TEST_F(WindowInput, AnEditReachedByTabSelectsItsText) {
   showAndActivate();
   form().TrackBar1->SetPosition(120);
-  auto* edit1 = static_cast<QLineEdit*>(form().Edit1->Handle());
-  auto* edit2 = static_cast<QLineEdit*>(form().Edit2->Handle());
+  auto* edit1 = static_cast<QLineEdit*>(platform::WidgetOf(form().Edit1));
+  auto* edit2 = static_cast<QLineEdit*>(platform::WidgetOf(form().Edit2));
   key(Qt::Key_Tab);
   key(Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), edit2);
@@ -68,7 +69,7 @@ TEST_F(WindowInput, AKeyPressOnAFocusedButtonClicksIt) {
   key(Qt::Key_Tab);
   key(Qt::Key_Tab);
   key(Qt::Key_Tab);
-  ASSERT_EQ(QApplication::focusWidget(), form().BitBtn1->Handle());
+  ASSERT_EQ(QApplication::focusWidget(), platform::WidgetOf(form().BitBtn1));
   key(Qt::Key_Space);
   EXPECT_TRUE(form().Timer1->Enabled());
   EXPECT_EQ(tickToEnd(), 1);
@@ -87,7 +88,7 @@ TEST_F(WindowInput, ARightClickAnywhereButTheEditsOpensTheWindowsMenu) {
     std::string name;
     std::vector<std::string> items;
     bool checkable = false, checked = true;
-    ASSERT_TRUE(withContextMenu(target->Handle(), [&](QMenu& menu) {
+    ASSERT_TRUE(withContextMenu(platform::WidgetOf(target), [&](QMenu& menu) {
       name = menu.objectName().toStdString();
       for (QAction* action : menu.actions()) items.push_back(action->text().toStdString());
       checkable = menu.actions().value(0) && menu.actions()[0]->isCheckable();
@@ -99,7 +100,7 @@ TEST_F(WindowInput, ARightClickAnywhereButTheEditsOpensTheWindowsMenu) {
     EXPECT_FALSE(checked);
   }
   // The form's own client area between the controls.
-  EXPECT_TRUE(withContextMenu(form().ClientWidget(), {}, QPoint(4, 100)));
+  EXPECT_TRUE(withContextMenu(platform::ClientWidgetOf(form()), {}, QPoint(4, 100)));
 
   // At the pointer, with the check mark that N1 holds.
   form().N1->Click();
@@ -107,14 +108,14 @@ TEST_F(WindowInput, ARightClickAnywhereButTheEditsOpensTheWindowsMenu) {
   QPoint where;
   const QPoint pointer(100, 50);
   ASSERT_TRUE(withContextMenu(
-      form().Image1->Handle(),
+      platform::WidgetOf(form().Image1),
       [&](QMenu& menu) {
         checked = menu.actions()[0]->isChecked();
         where = menu.pos();
       },
       pointer));
   EXPECT_TRUE(checked) << "the check mark shows N1.Checked";
-  EXPECT_EQ(where, form().Image1->Handle()->mapToGlobal(pointer));
+  EXPECT_EQ(where, platform::WidgetOf(form().Image1)->mapToGlobal(pointer));
   EXPECT_TRUE(form().N1->Checked());
 }
 
@@ -124,13 +125,13 @@ TEST_F(WindowInput, ARightClickOnAnEditOpensTheEditsOwnMenu) {
     SCOPED_TRACE(edit->Name());
     std::string name = "none";
     int items = 0;
-    ASSERT_TRUE(withContextMenu(edit->Handle(), [&](QMenu& menu) {
+    ASSERT_TRUE(withContextMenu(platform::WidgetOf(edit), [&](QMenu& menu) {
       name = menu.objectName().toStdString();
       items = static_cast<int>(menu.actions().size());
     }));
     EXPECT_NE(name, "PopupMenu1");
     EXPECT_GT(items, 1);
-    EXPECT_EQ(QApplication::focusWidget(), edit->Handle()) << "the edit takes the focus";
+    EXPECT_EQ(QApplication::focusWidget(), platform::WidgetOf(edit)) << "the edit takes the focus";
   }
   EXPECT_FALSE(form().N1->Checked());
 }
@@ -142,23 +143,23 @@ std::string accessibleName(QWidget* widget) {
 
 TEST_F(WindowInput, EveryControlHasAnAccessibleName) {
   showAndActivate();
-  EXPECT_EQ(accessibleName(form().Button1->Handle()), "終了");
-  EXPECT_EQ(accessibleName(form().BitBtn1->Handle()), "実験スタート");
-  EXPECT_EQ(accessibleName(form().Edit1->Handle()), form().Label1->Caption());
-  EXPECT_EQ(accessibleName(form().Edit2->Handle()), form().Label2->Caption());
-  EXPECT_EQ(accessibleName(form().Label14->Handle()), "【課題】");
-  EXPECT_EQ(accessibleName(form().Label11->Handle()), form().Label11->Caption());
+  EXPECT_EQ(accessibleName(platform::WidgetOf(form().Button1)), "終了");
+  EXPECT_EQ(accessibleName(platform::WidgetOf(form().BitBtn1)), "実験スタート");
+  EXPECT_EQ(accessibleName(platform::WidgetOf(form().Edit1)), form().Label1->Caption());
+  EXPECT_EQ(accessibleName(platform::WidgetOf(form().Edit2)), form().Label2->Caption());
+  EXPECT_EQ(accessibleName(platform::WidgetOf(form().Label14)), "【課題】");
+  EXPECT_EQ(accessibleName(platform::WidgetOf(form().Label11)), form().Label11->Caption());
   for (TComponent* c : form().Components()) {
     auto* control = dynamic_cast<TControl*>(c);
     if (!control) continue;
-    EXPECT_FALSE(accessibleName(control->Handle()).empty()) << c->Name();
+    EXPECT_FALSE(accessibleName(platform::WidgetOf(control)).empty()) << c->Name();
     if (auto* label = dynamic_cast<TLabel*>(control)) {
-      EXPECT_EQ(accessibleName(control->Handle()), label->Caption());
+      EXPECT_EQ(accessibleName(platform::WidgetOf(control)), label->Caption());
     }
   }
   // The slider and the spinner are named in the pupil's language.
-  EXPECT_EQ(accessibleName(form().TrackBar1->Handle()), "ボールを置く地点");
-  EXPECT_EQ(accessibleName(form().UpDown1->Handle()), "タイマーの増減");
+  EXPECT_EQ(accessibleName(platform::WidgetOf(form().TrackBar1)), "ボールを置く地点");
+  EXPECT_EQ(accessibleName(platform::WidgetOf(form().UpDown1)), "タイマーの増減");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/application.h"
 #include "platform/canvas.h"
 #include "ui/unit1.h"
+#include "platform/qt/handle.h"
 
 class QMenu;
 class QWidget;
@@ -27,7 +28,7 @@ class FormTest : public ::testing::Test {
   void TearDown() override;
 
   ui::TForm1& form() const { return *ui::Form1; }
-  QWidget* window() const { return form().Handle(); }
+  QWidget* window() const { return platform::WidgetOf(form()); }
   QWindow* windowHandle() const;
   // Shows the window as the shell does and waits until it is active.
   void showAndActivate();

@@ -4,12 +4,12 @@
 
 #include <QApplication>
 
-#include "platform/fonts.h"
+#include "platform/qt/toolkit.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
-  platform::InstallFontSubstitutions();
+  platform::InstallToolkitServices();
   return RUN_ALL_TESTS();
 }

@@ -1,3 +1,4 @@
+// The desktop binding of the error box: a QMessageBox.
 #include "platform/error_box.h"
 
 #include <QApplication>
@@ -5,21 +6,31 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "platform/qt_bridge.h"
+#include "platform/form.h"
+#include "platform/qt/handle.h"
+#include "platform/qt/qt_bridge.h"
 
 namespace platform {
 
-void ShowErrorBox(const TErrorBoxRequest& request, QWidget* owner) {
+bool ShowErrorBox(const TErrorBoxRequest& request, const TForm* owner) {
+  if (!QApplication::instance()) return false;
   // The window that was active and its focus get control back afterwards.
   QPointer<QWidget> active = QApplication::activeWindow();
   QPointer<QWidget> focus = QApplication::focusWidget();
+  QWidget* parent = owner ? WidgetOf(*owner) : nullptr;
   QMessageBox box(QMessageBox::Critical, ToQString(request.caption), ToQString(request.text), QMessageBox::Ok,
-                  owner ? owner->window() : nullptr);
+                  parent ? parent->window() : nullptr);
   box.setWindowModality(Qt::ApplicationModal);
   box.setObjectName(QStringLiteral("ErrorBox"));
   box.exec();
   if (active && active->isVisible()) active->activateWindow();
   if (focus) focus->setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
+void ReleasePointerCapture() {
+  if (QApplication::instance())
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #include "platform/fonts.h"
-
-#include "platform/qt_bridge.h"
+#include "platform/qt/qt_bridge.h"
+#include "platform/qt/toolkit.h"
 
 #include <QFont>
 #include <QFontDatabase>

@@ -1,5 +1,5 @@
 #pragma once
-// Conversions at the Qt edge. Only the platform's own sources include this.
+// Conversions at the Qt edge. Only the desktop binding's sources include this.
 
 #include <QColor>
 #include <QFont>
@@ -7,7 +7,6 @@
 #include <QString>
 #include <string>
 
-#include "platform/controls.h"
 #include "platform/graphics_types.h"
 
 class QWidget;

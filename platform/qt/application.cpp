@@ -1,0 +1,77 @@
+// The desktop binding of the application object: the QApplication, its
+// names and icon, and its event loop.
+#include "platform/application.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <memory>
+
+#include "platform/format_settings.h"
+#include "platform/qt/qt_bridge.h"
+#include "platform/qt/toolkit.h"
+#include "platform/resources.h"
+
+namespace platform {
+namespace {
+
+// The QApplication that Initialize made, if the program had none.
+std::unique_ptr<QApplication>& ownedQt() {
+  static std::unique_ptr<QApplication> app;
+  return app;
+}
+
+// Re-reads the decimal separator whenever the system announces a change of
+// its locale settings.
+class LocaleWatcher : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::LocaleChange && watched == qApp) ReadDecimalSeparatorFromSystem();
+    return false;
+  }
+};
+
+// Every image of the group, so that each place (title bar, task bar, menus)
+// picks the size that suits it.
+QIcon mainIcon() {
+  QIcon icon;
+  for (const std::string& name : ResourceNames("MAINICON_")) {
+    const std::optional<std::string_view> bytes = FindResource(name);
+    QPixmap image;
+    if (bytes && image.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size())))
+      icon.addPixmap(image);
+  }
+  return icon;
+}
+
+}  // namespace
+
+void TApplication::Initialize(int& argc, char** argv) {
+  if (!QApplication::instance()) ownedQt() = std::make_unique<QApplication>(argc, argv);
+  QApplication::setApplicationName(ToQString(title_.empty() ? std::string("velmora") : title_));
+  // The desktop entry has the same name; the session finds the icon by it.
+  QGuiApplication::setDesktopFileName(QApplication::applicationName().toLower());
+  if (!version_.empty()) QApplication::setApplicationVersion(ToQString(version_));
+  const QIcon icon = mainIcon();
+  if (!icon.isNull()) QApplication::setWindowIcon(icon);
+  InstallToolkitServices();
+  ReadDecimalSeparatorFromSystem();
+  qApp->installEventFilter(new LocaleWatcher(qApp));
+}
+
+void TApplication::peerNamesChanged() {
+  if (!QApplication::instance()) return;
+  if (!title_.empty()) QApplication::setApplicationDisplayName(ToQString(title_));
+  if (!version_.empty()) QApplication::setApplicationVersion(ToQString(version_));
+}
+
+void TApplication::peerRun() { QApplication::exec(); }
+
+void TApplication::Terminate() { QApplication::quit(); }
+
+void TApplication::peerShutdown() { ownedQt().reset(); }
+
+}  // namespace platform

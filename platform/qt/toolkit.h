@@ -1,0 +1,18 @@
+#pragma once
+// Connects the toolkit-free layer to Qt once a QGuiApplication exists. The
+// application object does this when it starts; a program that makes its own
+// QApplication (a test, a benchmark) calls InstallToolkitServices.
+
+namespace platform {
+
+// All of the below.
+void InstallToolkitServices();
+// System colours from the application palette.
+void InstallSystemColors();
+// Text glyphs for the canvas, from Qt's fonts without antialiasing.
+void InstallGlyphSource();
+// Makes the window's face resolve to IPAPGothic (then IPAGothic and the
+// desktop's sans serif) where it is missing. Safe to call more than once.
+void InstallFontSubstitutions();
+
+}  // namespace platform
