@@ -1,18 +1,22 @@
 // The real error box over the real window: modal, captioned, the critical
-// icon and one OK button, a running experiment ticking on under it, and the
-// focus back where it was once the pupil closes it.
+// icon and one OK button, a running experiment ticking on under it (and a
+// failed tick waiting under its own box), and the focus back where it was
+// once the pupil closes it.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "experiment/state.h"
 #include "platform/application.h"
 #include "platform/exceptions.h"
 #include "tests/support/form_fixture.h"
@@ -121,6 +125,41 @@ TEST_F(ErrorBox, ARunningExperimentTicksOnUnderTheBoxAndTheFocusComesBack) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == field; }, 2000))
       << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing")
       << ", active window " << QApplication::activeWindow();
+}
+
+// The toolkit does not re-enter a timer whose handler is still running: while
+// the box of a failed tick is open, the run waits, and once it is closed the
+// next tick comes and the run goes on.
+TEST_F(ErrorBox, AFailedTickWaitsWhileItsOwnBoxIsOpenAndTheRunGoesOnAfterIt) {
+  letTheTimerTick();
+  spin(platform::TUDBtnType::btNext, 19);
+  form().BitBtn1->Click();
+  ASSERT_TRUE(form().Timer1->Enabled());
+  // The next tick reads a text that is no number and fails at its first step.
+  form().Edit2->SetText("abc");
+
+  QElapsedTimer open;
+  int mostBoxes = 0, ticksWhileOpen = -1;
+  watchForTheBox([&] {
+    if (!open.isValid()) {
+      open.start();
+      ticksWhileOpen = experiment::State().TickCount;
+    }
+    const auto widgets = QApplication::topLevelWidgets();
+    mostBoxes = std::max(mostBoxes, static_cast<int>(std::count_if(widgets.begin(), widgets.end(), [](QWidget* w) {
+                                      return qobject_cast<QMessageBox*>(w) && w->isVisible();
+                                    })));
+    if (open.elapsed() < 600) return false;  // six periods of the timer
+    EXPECT_EQ(experiment::State().TickCount, ticksWhileOpen) << "the run went on under its failed tick's box";
+    form().Edit2->SetText("1");  // readable again
+    return true;
+  });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return seen.found && !QApplication::activeModalWidget(); }, 10000));
+
+  EXPECT_EQ(mostBoxes, 1) << "another tick opened a box over the first";
+  EXPECT_TRUE(form().Timer1->Enabled());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form().Edit2->Text() == "0.8"; }, 2000))
+      << "the run did not go on after the box; the field reads " << form().Edit2->Text();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # What `cmake --install` lays down: the program, a valid desktop entry that
-# starts it by name, and the icon in every size the entry's name finds.
+# starts it by name, the icon in every size the entry's name finds, AppStream
+# metadata that the strict validator accepts, and the manual pages; all of
+# them name the same licence.
 #   installed_tree.sh BUILD_DIR
 set -uo pipefail
 build="${1:?usage: installed_tree.sh BUILD_DIR}"
@@ -15,11 +17,16 @@ rm -f "$prefix.log"
 [[ -x "$prefix/bin/velmora" ]] || fail "bin/velmora is missing or not executable"
 entry="$prefix/share/applications/velmora.desktop"
 if [[ -f "$entry" ]]; then
-  desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry"
-  for line in 'Type=Application' 'Name=Velmora' 'Exec=velmora' 'Icon=velmora' 'Categories=Education;Science;' 'Terminal=false'; do
+  # A hint (two main categories, say) is printed but passes; the entry must
+  # draw no remark at all.
+  remarks="$(desktop-file-validate "$entry" 2>&1)" || fail "desktop-file-validate rejects the entry"
+  [[ -z "$remarks" ]] || fail "desktop-file-validate remarks: $remarks"
+  for line in 'Type=Application' 'Name=Velmora' 'Exec=velmora' 'Icon=velmora' 'Categories=Education;Physics;' 'Terminal=false'; do
     grep -qxF "$line" "$entry" || fail "the entry lacks the line $line"
   done
-  grep -q '^Name\[ja\]=' "$entry" || fail "the entry has no Japanese name"
+  for key in 'Name\[ja\]' 'Comment' 'Comment\[ja\]' 'Keywords' 'Keywords\[ja\]'; do
+    grep -q "^$key=." "$entry" || fail "the entry has no $key"
+  done
 else
   fail "share/applications/velmora.desktop is missing"
 fi
@@ -33,5 +40,48 @@ for size in 32 48 64 128 256; do
   fi
 done
 [[ -f "$prefix/share/icons/hicolor/scalable/apps/velmora.svg" ]] || fail "the scalable icon is missing"
+# AppStream: the validator's strict mode fails on warnings too; --no-net,
+# since the screenshot's address is not reachable from a build machine.
+metainfo=("$prefix"/share/metainfo/*.metainfo.xml)
+if [[ -f "${metainfo[0]}" ]]; then
+  appstreamcli validate --strict --no-net --pedantic "${metainfo[0]}" >"$prefix.as" 2>&1 ||
+    { sed 's/^/  | /' "$prefix.as"; fail "appstreamcli rejects $(basename "${metainfo[0]}")"; }
+  rm -f "$prefix.as"
+  grep -qF '<launchable type="desktop-id">velmora.desktop</launchable>' "${metainfo[0]}" ||
+    fail "the metainfo does not launch velmora.desktop"
+  for lang in '' ' xml:lang="ja"'; do
+    grep -q "<summary$lang>" "${metainfo[0]}" || fail "the metainfo has no summary$lang"
+    grep -q "<p$lang>" "${metainfo[0]}" || fail "the metainfo has no description$lang"
+  done
+  grep -q '<content_rating type="oars-1.1"' "${metainfo[0]}" || fail "the metainfo has no content rating"
+  licence="$(sed -n 's:.*<project_license>\(.*\)</project_license>.*:\1:p' "${metainfo[0]}")"
+else
+  fail "share/metainfo/*.metainfo.xml is missing"; licence=""
+fi
+
+# Manual pages: render without a groff warning, as lintian checks them, and
+# name the metainfo's licence, as does the copyright file.
+for page in man/man1/velmora.1.gz man/ja/man1/velmora.1.gz; do
+  if [[ -f "$prefix/share/$page" ]]; then
+    warnings="$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \
+      "$prefix/share/$page" 2>&1 >/dev/null)"
+    [[ -z "$warnings" ]] || fail "$page: $warnings"
+    for variable in DISPLAY XAUTHORITY QT_QPA_PLATFORM LC_NUMERIC QT_SCALE_FACTOR; do
+      zgrep -q "$variable" "$prefix/share/$page" || fail "$page does not name $variable"
+    done
+    [[ -n "$licence" ]] && ! zgrep -q "$licence" "$prefix/share/$page" && fail "$page does not name the licence $licence"
+  else
+    fail "share/$page is missing"
+  fi
+done
+copyright="$prefix/share/doc/velmora/copyright"
+if [[ -f "$copyright" ]]; then
+  # The licence of Files: * (the program, its icons, its pages).
+  shipped="$(awk '/^Files: \*$/ { f = 1 } f && /^License:/ { print $2; exit }' "$copyright")"
+  [[ "$shipped" == "$licence" ]] || fail "the copyright file gives '$shipped', the metainfo '$licence'"
+  [[ "$(grep -c "^License: $shipped\$" "$copyright")" -ge 2 ]] || fail "the copyright file has no text for $shipped"
+else
+  fail "share/doc/velmora/copyright is missing"
+fi
 ((failures == 0)) && echo "ok: $(cd "$prefix" && find . -type f | sort | tr '\n' ' ')"
 exit $((failures > 0))

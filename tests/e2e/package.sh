@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package that CPack builds: its name, version, section and
-# dependencies, and the files it carries.
+# dependencies, the files it carries, and lintian's verdict (no error, no
+# warning).
 #   package.sh BUILD_DIR
 set -uo pipefail
 build="$(realpath "${1:?usage: package.sh BUILD_DIR}")"
@@ -25,8 +26,17 @@ for dependency in 'libqt6widgets6 (>= 6.4)' libqt6gui6 libqt6core6 fonts-ipafont
 done
 contents="$(dpkg -c "$deb")"
 for file in ./usr/bin/velmora ./usr/share/applications/velmora.desktop \
-    ./usr/share/icons/hicolor/32x32/apps/velmora.png ./usr/share/icons/hicolor/256x256/apps/velmora.png; do
+    ./usr/share/icons/hicolor/32x32/apps/velmora.png ./usr/share/icons/hicolor/256x256/apps/velmora.png \
+    ./usr/share/metainfo/org.example.velmora.metainfo.xml ./usr/share/man/man1/velmora.1.gz \
+    ./usr/share/man/ja/man1/velmora.1.gz ./usr/share/doc/velmora/copyright ./usr/share/doc/velmora/changelog.gz; do
   grep -q " $file\$" <<<"$contents" || fail "the package lacks $file"
 done
-((failures == 0)) && echo "ok: $(basename "$deb"), Depends: $depends"
+# The manual page's header carries the package's version.
+zcat <(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/man/man1/velmora.1.gz) | grep -q "^\.TH .*\"Velmora $(field Version)\"" ||
+  fail "the manual page's header does not name version $(field Version)"
+# Informational and pedantic tags are printed for the reader; errors and
+# warnings fail.
+lintian --fail-on error,warning --info --pedantic "$deb" 2>&1 | grep -v 'running with root privileges' | tee "$out/lintian.log"
+((PIPESTATUS[0] == 0)) || fail "lintian reports errors or warnings"
+((failures == 0)) && echo "ok: $(basename "$deb"), Depends: $depends; lintian: $(grep -c '^[IP]:' "$out/lintian.log") informational tags"
 exit $((failures > 0))
