@@ -11,9 +11,10 @@ constexpr float kHalfAcceleration = 10.0f;
 }  // namespace
 
 double PositionAtTick(std::int32_t startPosition, std::int32_t tickCount) {
-  const long double t = static_cast<long double>(tickCount) * kStep;
-  const long double s = static_cast<long double>(startPosition) - t * t * static_cast<long double>(kHalfAcceleration);
-  return static_cast<double>(s);
+  using platform::Extended;
+  const Extended t = Extended(tickCount) * kStep;
+  const Extended s = Extended(startPosition) - t * t * Extended(kHalfAcceleration);
+  return s.ToDouble();
 }
 
 }  // namespace experiment

@@ -3,56 +3,61 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "platform/exceptions.h"
+#include "platform/extended.h"
 #include "platform/format_settings.h"
-
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "Velmora needs long double to be the x87 80-bit extended format (64-bit mantissa): "
-              "the number texts, the 0.1 test and the motion law are defined in that precision. "
-              "Build for x86 or x86-64 with GCC or Clang.");
 
 namespace experiment {
 namespace {
 
-// The largest k for which 10^k is finite in extended precision.
-constexpr int kMaxPowerOfTen = std::numeric_limits<long double>::max_exponent10;
+using platform::Extended;
 
-// 10^k for 0 <= k <= kMaxPowerOfTen, the extended value nearest to it. Up to
-// 10^27 the power is exact (5^27 needs 63 bits); beyond that the C library's
-// correctly rounded conversion of "1e<k>" gives the nearest value, which no
-// chain of products guarantees. Only texts far outside the fields need those.
-long double PowerOfTen(int k) {
-  static constexpr long double kExact[28] = {
-      1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-      1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
-  if (k < 28) return kExact[k];
-  char text[16];
-  std::snprintf(text, sizeof text, "1e%d", k);
-  return std::strtold(text, nullptr);
-}
+constexpr int kMaxPowerOfTen = Extended::kMaxPowerOfTen;
 
 // magnitude * 10^exponent, one rounding where the power is finite: a negative
-// exponent divides by the exact (or nearest) power instead of multiplying by
-// an inexact reciprocal.
-long double ScaleByPowerOfTen(long double magnitude, long long exponent) {
+// exponent divides by the nearest power instead of multiplying by an inexact
+// reciprocal. Up to 10^27 the power is exact (5^27 needs 63 bits).
+Extended ScaleByPowerOfTen(Extended magnitude, long long exponent) {
   if (exponent >= 0) {
-    if (exponent > kMaxPowerOfTen) return magnitude * std::numeric_limits<long double>::infinity();
-    return magnitude * PowerOfTen(static_cast<int>(exponent));
+    if (exponent > kMaxPowerOfTen) return magnitude * Extended::Infinity();
+    return magnitude * Extended::PowerOfTen(static_cast<int>(exponent));
   }
   long long down = -exponent;
   // Beyond the smallest subnormal, whatever the digits: the value is zero.
   constexpr long long kNothingLeft = 2 * kMaxPowerOfTen + 64;
-  if (down > kNothingLeft) return 0.0L;
-  while (down > kMaxPowerOfTen && magnitude != 0.0L) {
-    magnitude /= PowerOfTen(kMaxPowerOfTen);
+  if (down > kNothingLeft) return Extended();
+  while (down > kMaxPowerOfTen && !magnitude.IsZero()) {
+    magnitude /= Extended::PowerOfTen(kMaxPowerOfTen);
     down -= kMaxPowerOfTen;
   }
-  return magnitude / PowerOfTen(static_cast<int>(down));
+  return magnitude / Extended::PowerOfTen(static_cast<int>(down));
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Decimal digits (no leading zero) as the integer they denote, rounded once;
+// a nonzero tail of dropped digits counts as sticky.
+Extended ExactInteger(const std::string& digits, bool nonzeroTail) {
+  if (digits.size() <= 19) return Extended(std::stoull(digits));  // exact in 64 bits
+  std::vector<std::uint32_t> limbs;
+  for (std::size_t at = 0; at < digits.size(); at += 9) {
+    const std::size_t count = std::min<std::size_t>(9, digits.size() - at);
+    std::uint32_t factor = 1;
+    for (std::size_t k = 0; k < count; ++k) factor *= 10;
+    std::uint64_t carry = std::stoul(digits.substr(at, count));
+    for (std::uint32_t& limb : limbs) {
+      const std::uint64_t v = std::uint64_t{limb} * factor + carry;
+      limb = static_cast<std::uint32_t>(v);
+      carry = v >> 32;
+    }
+    if (carry != 0) limbs.push_back(static_cast<std::uint32_t>(carry));
+  }
+  return Extended::FromInteger(limbs, nonzeroTail);
+}
 
 int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -109,14 +114,15 @@ std::string DecimalText(double value) {
 
   // The first 18 significant digits: the magnitude scaled by a power of ten
   // to an integer of 18 digits, rounded to nearest in extended precision.
-  const long double magnitude = std::fabs(static_cast<long double>(value));
-  int lead = static_cast<int>(std::floor(std::log10(magnitude)));  // 10^lead <= magnitude, give or take one
-  long double scaled = 0.0L;
+  const Extended magnitude = Extended(value).Abs();
+  int lead = static_cast<int>(std::floor(std::log10(std::fabs(value))));  // 10^lead <= magnitude, give or take one
+  const Extended e17 = Extended(100'000'000'000'000'000ULL), e18 = Extended(1'000'000'000'000'000'000ULL);
+  Extended scaled;
   for (int attempt = 0; attempt < 3; ++attempt) {
     scaled = ScaleByPowerOfTen(magnitude, 17 - lead);
-    if (scaled >= 1e18L) {
+    if (scaled >= e18) {
       ++lead;
-    } else if (scaled < 1e17L) {
+    } else if (scaled < e17) {
       --lead;
     } else {
       break;
@@ -124,7 +130,7 @@ std::string DecimalText(double value) {
   }
   // Should the scaled value stay a digit off 18 digits (an inexact power at a
   // boundary), the digits below still count from the first one.
-  const std::string digits18 = std::to_string(static_cast<unsigned long long>(std::rint(scaled)));
+  const std::string digits18 = std::to_string(scaled.RoundToUInt64());
   // magnitude = 0.digits18 * 10^exponent
   int exponent = static_cast<int>(digits18.size()) - (17 - lead);
 
@@ -158,16 +164,19 @@ std::string DecimalText(double value) {
   return text;
 }
 
-// Up to 19 significant digits are gathered exactly into a 64-bit integer
-// (exact in extended precision); further integer digits only shift the
-// exponent, and the first digit dropped rounds the last one kept. So the
-// program's own texts are read with one rounding, and a text of any length
-// takes time in proportion to its length. The separator is the locale's of
-// the moment, the full stop, or any separator that was in force earlier: the
-// program writes no group separators, and a text written before the locale
-// changed its separator still reads.
-long double ParseDecimal(const std::string& text) {
-  auto fail = [&]() -> long double {
+// The digits are read as one exact integer and rounded into the format once;
+// the power of ten then scales it with one more rounding, none where the
+// power is exact. So every text of up to 19 digits (which the program
+// writes) gets the extended value nearest to it, and a longer one the value
+// nearest to its digits before the scaling: "18446744073709551615" is 2^64 - 1
+// exactly. Digits past the 4932nd significant one, more than any integer of
+// the format has, count only as a nonzero tail and a shift of the exponent,
+// so a text of any length reads in time bounded by its length. The separator
+// is the locale's of the moment, the full stop, or any separator that was in
+// force earlier: the program writes no group separators, and a text written
+// before the locale changed its separator still reads.
+Extended ParseDecimal(const std::string& text) {
+  auto fail = [&]() -> Extended {
     throw platform::EConvertError(platform::FormatMessage(kDecimalError, text));
   };
   const std::string& separator = platform::DecimalSeparator();
@@ -177,28 +186,20 @@ long double ParseDecimal(const std::string& text) {
   bool negative = false;
   if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
 
-  constexpr int kExactDigits = 19;
-  unsigned long long mantissa = 0;
-  int significant = 0;
-  bool roundUp = false;
+  constexpr std::size_t kExactDigits = Extended::kMaxPowerOfTen;
+  std::string digits;  // significant digits, without leading zeros
+  bool nonzeroTail = false;  // a nonzero digit past kExactDigits
   long long shift = 0;  // power of ten that the gathered digits lack
   bool anyDigit = false;
   bool seenSeparator = false;
   auto takeDigits = [&] {
     for (; i < n && IsDigit(text[i]); ++i) {
       anyDigit = true;
-      const int digit = text[i] - '0';
-      if (significant < kExactDigits) {
-        if (significant > 0 || digit != 0) {
-          mantissa = mantissa * 10 + digit;
-          ++significant;
-        }
+      if (digits.size() < kExactDigits) {
+        if (!digits.empty() || text[i] != '0') digits += text[i];
         if (seenSeparator) --shift;
       } else {
-        if (significant == kExactDigits) {
-          roundUp = digit >= 5;
-          ++significant;  // later digits no longer round
-        }
+        nonzeroTail = nonzeroTail || text[i] != '0';
         if (!seenSeparator) ++shift;
       }
     }
@@ -233,15 +234,24 @@ long double ParseDecimal(const std::string& text) {
   while (i < n && text[i] == ' ') ++i;
   if (i != n) return fail();
 
-  if (roundUp) ++mantissa;  // at most 10^19, still exact
-  long double value = 0.0L;
-  if (mantissa != 0) {
+  Extended value;
+  if (!digits.empty()) {
+    long long power = exponent + shift;
     // Zeros gathered at the end move into the power, which keeps it among the
     // exact ones wherever the text allows ("1.000000000000000000e-20").
-    long long power = exponent + shift;
-    for (; mantissa % 10 == 0; mantissa /= 10) ++power;
-    value = ScaleByPowerOfTen(static_cast<long double>(mantissa), power);
-    if (std::isinf(value)) return fail();
+    if (!nonzeroTail) {
+      const std::size_t last = digits.find_last_not_of('0');
+      power += static_cast<long long>(digits.size() - last - 1);
+      digits.resize(last + 1);
+      // A long integer is read whole, with its zeros, so that it too is
+      // rounded only once.
+      if (digits.size() > 19 && power > 0 && digits.size() + power <= kExactDigits) {
+        digits.append(static_cast<std::size_t>(power), '0');
+        power = 0;
+      }
+    }
+    value = ScaleByPowerOfTen(ExactInteger(digits, nonzeroTail), power);
+    if (value.IsInfinite()) return fail();
   }
   return negative ? -value : value;
 }

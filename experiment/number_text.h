@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/extended.h"
+
 namespace experiment {
 
 // The messages of the two parses' conversion errors; %s is the failed text.
@@ -31,10 +33,12 @@ std::string DecimalText(double value);
 // Spaces, sign, digits with an optional separator (the separator alone reads
 // as zero), optional exponent, spaces. The separator may be the locale's of
 // the moment or the full stop, so the program's own texts read back whatever
-// the locale did meanwhile. The value is the extended value nearest to the
-// text for up to 19 significant digits and a power of ten up to 10^27.
+// the locale did meanwhile. The digits are read as one exact integer, rounded
+// once, then scaled by the power of ten: the value is the extended value
+// nearest to the text for up to 19 significant digits and a power of ten up
+// to 10^27, and for every integer below 10^4932.
 // Raises platform::EConvertError ("'%s' は浮動小数点数ではありません") for
 // other texts and for values beyond the extended range.
-long double ParseDecimal(const std::string& text);
+platform::Extended ParseDecimal(const std::string& text);
 
 }  // namespace experiment

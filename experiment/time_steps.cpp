@@ -8,17 +8,17 @@ namespace experiment {
 bool ExceedsStep(const std::string& timeText) { return ParseDecimal(timeText) > kStep; }
 
 std::string StepUp(const std::string& timeText) {
-  return DecimalText(static_cast<double>(ParseDecimal(timeText) + kStep));
+  return DecimalText((ParseDecimal(timeText) + kStep).ToDouble());
 }
 
 std::string StepDown(const std::string& timeText) {
-  const long double value = ParseDecimal(timeText);
+  const platform::Extended value = ParseDecimal(timeText);
   if (!(value > kStep)) return timeText;
-  return DecimalText(static_cast<double>(value - kStep));
+  return DecimalText((value - kStep).ToDouble());
 }
 
 std::string CountDown(const std::string& timeText) {
-  return (Variant(timeText) - Variant(static_cast<double>(kStep))).AsText();
+  return (Variant(timeText) - Variant(kStep.ToDouble())).AsText();
 }
 
 }  // namespace experiment

@@ -3,11 +3,13 @@
 
 #include <string>
 
+#include "platform/extended.h"
+
 namespace experiment {
 
 // The 64-bit value nearest to 0.1, widened: it lies above 0.1 by about
 // 5.55e-18, which is what makes the text "0.1" fail the 0.1 test.
-inline const long double kStep = static_cast<long double>(0.1);
+inline constexpr platform::Extended kStep = platform::Extended(0.1);
 
 // True when the text's value exceeds the step: the field shows more than 0.1.
 bool ExceedsStep(const std::string& timeText);

@@ -12,7 +12,7 @@ namespace experiment {
 double Variant::AsDouble() const {
   if (const double* number = std::get_if<double>(&value_)) return *number;
   const std::string& text = std::get<std::string>(value_);
-  const double number = static_cast<double>(ParseDecimal(text));
+  const double number = ParseDecimal(text).ToDouble();
   if (std::isinf(number)) {
     throw platform::EConvertError(platform::FormatMessage(kDecimalError, text));
   }
@@ -25,8 +25,8 @@ std::string Variant::AsText() const {
 }
 
 Variant operator-(const Variant& a, const Variant& b) {
-  const long double difference = static_cast<long double>(a.AsDouble()) - static_cast<long double>(b.AsDouble());
-  return Variant(static_cast<double>(difference));
+  const platform::Extended difference = platform::Extended(a.AsDouble()) - platform::Extended(b.AsDouble());
+  return Variant(difference.ToDouble());
 }
 
 }  // namespace experiment

@@ -148,9 +148,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Rounded to 15 digits, the largest values (up from 1.797693134862315E308)
     // give a text beyond the 64-bit range: it parses, but names no 64-bit value.
-    const long double parsed = experiment::ParseDecimal(text);
-    if (std::fabs(parsed) <= std::numeric_limits<double>::max()) {
-      const double again = static_cast<double>(parsed);
+    const platform::Extended parsed = experiment::ParseDecimal(text);
+    if (parsed.Abs() <= std::numeric_limits<double>::max()) {
+      const double again = parsed.ToDouble();
       fuzz::Check(experiment::DecimalText(again) == text, "the text of the parse is the same text", text);
     }
   }

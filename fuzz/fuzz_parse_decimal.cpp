@@ -1,7 +1,8 @@
 // Decimal parse: the first byte picks the locale's separator, the rest is the
 // text; separators picked by earlier inputs stay readable, as they do for the
 // program after a locale change. A text of the form gives the value that the C library's correctly
-// rounded strtold gives for it (exactly, for the program's kind of text);
+// rounded strtold gives for it (exactly, for the program's kind of text and
+// for whole numbers; within a few roundings otherwise);
 // anything else fails with the conversion error that quotes it; a text of
 // the form fails only when its value overflows.
 #include <cmath>
@@ -14,6 +15,8 @@
 #include "experiment/number_text.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/exceptions.h"
+#include "platform/extended.h"
+#include "platform/extended_native.h"
 #include "platform/format_settings.h"
 
 namespace {
@@ -85,44 +88,50 @@ Form Recognise(const std::string& text, const std::string& separator) {
   // Trailing zeros of the digits change nothing but the power.
   std::size_t significant = digits.find_last_not_of('0') + 1;
   long long power = exponent - fractionDigits + static_cast<long long>(digits.size() - significant);
-  form.exactCase = significant <= 19 && power >= -27 && power <= 27;
+  // Up to 19 digits and an exact power, or a whole number read whole: one
+  // rounding, as the C library's.
+  form.exactCase = (significant <= 19 && power >= -27 && power <= 27) ||
+                   (significant > 19 && power >= 0 && static_cast<long long>(significant) + power <= 4932);
   return form;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using platform::Extended;
   if (size == 0) return 0;
   const std::string separator = fuzz::SeparatorFor(data[0]);
   platform::SetDecimalSeparator(separator);
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
   const Form form = Recognise(text, separator);
 
-  long double reference = 0.0L;
-  if (form.valid && form.anyDigit) reference = std::strtold(form.normalised.c_str(), nullptr);
-  if (form.valid && !form.anyDigit && !form.normalised.empty() && form.normalised[0] == '-') reference = -0.0L;
-  const long double largest = std::numeric_limits<long double>::max();
+  Extended reference;
+  if (form.valid && form.anyDigit) {
+    reference = platform::extended_native::FromNative(std::strtold(form.normalised.c_str(), nullptr));
+  }
+  if (form.valid && !form.anyDigit && !form.normalised.empty() && form.normalised[0] == '-') reference = -Extended();
+  const Extended top = Extended::Largest() * (Extended(1) - Extended(1e-18));
+  const Extended leastNormal = Extended::FromBits(1, Extended::kLeadingBit);
 
   try {
-    const long double value = experiment::ParseDecimal(text);
+    const Extended value = experiment::ParseDecimal(text);
     fuzz::Check(form.valid, "only texts of the form parse", fuzz::Quoted(text));
     const std::string detail = fuzz::Quoted(text);
-    if (form.exactCase || reference == 0.0L) {
-      fuzz::Check(value == reference || (std::fabs(reference) < std::numeric_limits<long double>::min() &&
-                                         std::fabs(value - reference) <= std::numeric_limits<long double>::min()),
-                  "a short text gives the nearest extended value", detail);
-    } else if (std::isinf(reference)) {
-      fuzz::Check(std::fabs(value) >= largest * (1 - 1e-18L), "only a value at the very top escapes overflow", detail);
-    } else if (std::fabs(reference) >= std::numeric_limits<long double>::min()) {
-      fuzz::Check(std::fabs(value - reference) <= 2e-18L * std::fabs(reference),
-                  "a long text stays within two units of the 19th digit", detail);
+    if (form.exactCase || reference.IsZero()) {
+      fuzz::Check(value == reference || (reference.Abs() < leastNormal && (value - reference).Abs() <= leastNormal),
+                  "a short text or a whole number gives the nearest extended value", detail);
+    } else if (reference.IsInfinite()) {
+      fuzz::Check(value.Abs() >= top, "only a value at the very top escapes overflow", detail);
+    } else if (reference.Abs() >= leastNormal) {
+      fuzz::Check((value - reference).Abs() <= Extended(4e-19) * reference.Abs(),
+                  "a long text stays within a few roundings of its value", detail);
     }
-    fuzz::Check(std::signbit(value) == std::signbit(reference) || value == 0.0L, "the sign", detail);
+    fuzz::Check(value.SignBit() == reference.SignBit() || value.IsZero(), "the sign", detail);
   } catch (const platform::EConvertError& error) {
     fuzz::Check(error.Message() == "'" + text + "' は浮動小数点数ではありません", "the message quotes the text",
                 fuzz::Quoted(error.Message()));
-    fuzz::Check(!form.valid || std::fabs(reference) >= largest * (1 - 1e-18L),
-                "a text of the form fails only by overflow", fuzz::Quoted(text));
+    fuzz::Check(!form.valid || reference.Abs() >= top, "a text of the form fails only by overflow",
+                fuzz::Quoted(text));
   }
   return 0;
 }

@@ -309,7 +309,8 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   //   (2i+1-w)^2 h^2 + (2j+1-h)^2 w^2 <= w^2 h^2,
   // and always the whole middle row(s), so the ellipse reaches all four sides
   // of the box however thin it is. Rows mirror each other by construction.
-  const long double W = static_cast<long double>(w), H = static_cast<long double>(h);
+  // The first guess of each row's span; the exact integer test below settles it.
+  const double W = static_cast<double>(w), H = static_cast<double>(h);
   // Tested as a^2 h^2 <= (h^2 - b^2) w^2, which cannot overflow for boxes
   // as large as the int range allows.
   using u128 = unsigned __int128;
@@ -324,8 +325,8 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   auto spanLeft = [&](i64 j) -> i64 {  // l(j); a value > (w-1)/2 means the row is empty
     if (j < 0 || j >= h) return w;
     if (2 * j + 1 == h || 2 * j + 2 == h || 2 * j == h) return 0;
-    const long double dy = (2 * j + 1 - h) / H;
-    const long double half = W * std::sqrt(std::max(0.0L, 1.0L - dy * dy)) / 2;
+    const double dy = static_cast<double>(2 * j + 1 - h) / H;
+    const double half = W * std::sqrt(std::max(0.0, 1.0 - dy * dy)) / 2;
     i64 l = static_cast<i64>(std::ceil((W - 1) / 2 - half));
     l = std::clamp<i64>(l, 0, (w - 1) / 2 + 1);
     while (l > 0 && insideAt(l - 1, j)) --l;

@@ -5,9 +5,6 @@
 
 namespace render {
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the ball's box is defined in x87 extended precision: long double must have a 64-bit mantissa");
-
 namespace {
 
 using platform::clAqua;
@@ -15,18 +12,15 @@ using platform::clBlack;
 using platform::clNavy;
 using platform::clRed;
 using platform::clWhite;
+using platform::Extended;
 
 // Truncation toward zero, as a picture coordinate. Values beyond the int range
 // (and NaN) saturate: such a box lies far outside any picture anyway.
-int truncToInt(long double v) {
-  if (v >= static_cast<long double>(INT_MAX)) return INT_MAX;
-  if (!(v > static_cast<long double>(INT_MIN))) return INT_MIN;
-  return static_cast<int>(v);
-}
+int truncToInt(Extended v) { return v.TruncToInt32(); }
 
 }  // namespace
 
-SlopePoint SlopeToCanvas(long double position) { return {4 * position + 40, 300 - position}; }
+SlopePoint SlopeToCanvas(Extended position) { return {4 * position + 40, 300 - position}; }
 
 void DrawScene(platform::TCanvas& canvas, int width, int height, bool showScale) {
   // 1. The whole picture white.
@@ -75,7 +69,7 @@ void DrawScene(platform::TCanvas& canvas, int width, int height, bool showScale)
 platform::TRect BallBox(double position) {
   // Each edge in extended precision, grouped as (4x + 40) + 5 and so on, then
   // truncated toward zero, so boxes just left of the foot move right.
-  const long double x = position;
+  const Extended x = position;
   const int x2 = truncToInt((4 * x + 40) + 5);
   const int y2 = truncToInt(300 - x);
   const int y1 = truncToInt((300 - x) - 15);

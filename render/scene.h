@@ -2,6 +2,7 @@
 // The slope, its scale and the ball, drawn on a canvas.
 
 #include "platform/canvas.h"
+#include "platform/extended.h"
 #include "platform/graphics_types.h"
 
 namespace render {
@@ -9,10 +10,10 @@ namespace render {
 // Picture coordinates of a position along the slope, in centimetres from its
 // foot: (4x + 40, 300 - x), evaluated in extended precision.
 struct SlopePoint {
-  long double x;
-  long double y;
+  platform::Extended x;
+  platform::Extended y;
 };
-SlopePoint SlopeToCanvas(long double position);
+SlopePoint SlopeToCanvas(platform::Extended position);
 
 // Repaints the whole picture of the given size: white ground, the black
 // triangle filled with aqua and, when showScale is set, the ticks and labels.

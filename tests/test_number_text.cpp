@@ -13,6 +13,7 @@
 #include "experiment/number_text.h"
 #include "platform/exceptions.h"
 #include "platform/format_settings.h"
+#include "support/extended_print.h"
 
 namespace {
 
@@ -20,6 +21,11 @@ using experiment::DecimalText;
 using experiment::IntegerText;
 using experiment::ParseDecimal;
 using experiment::ParseInteger;
+using platform::Extended;
+
+// The extended value nearest to num/den, for integers that the format holds
+// exactly: one correctly rounded division.
+Extended Nearest(std::uint64_t num, std::uint64_t den) { return Extended(num) / Extended(den); }
 
 // Restores the separator that a test changes to simulate a locale.
 class NumberText : public ::testing::Test {
@@ -145,7 +151,7 @@ TEST_F(NumberText, DecimalTextIsNotPrintf15g) {
   };
   for (const Case& c : cases) {
     char printed[64];
-    std::snprintf(printed, sizeof printed, "%.15Lg", static_cast<long double>(c.value));
+    std::snprintf(printed, sizeof printed, "%.15g", c.value);
     EXPECT_STREQ(printed, c.printf15);
     EXPECT_EQ(DecimalText(c.value), c.rule);
   }
@@ -159,56 +165,71 @@ TEST_F(NumberText, DecimalTextOfValuesThatNeverReachAField) {
 
 // ---- decimal parse ----
 
-// The literals on the right are the extended values nearest to the numbers,
-// so equality shows that the parse rounds once.
+// The values on the right are the extended values nearest to the numbers
+// (exact quotients rounded once, or the nearest value's bits), so equality
+// shows that the parse rounds once.
 TEST_F(NumberText, DecimalParseGivesTheNearestExtendedValue) {
-  const std::vector<std::pair<std::string, long double>> cases = {
-      {"0.1", 0.1L},
-      {"2", 2.0L},
-      {"10.1", 10.1L},
-      {"1000.1", 1000.1L},
-      {"  1.5  ", 1.5L},
-      {"+3", 3.0L},
-      {"-0.25", -0.25L},
-      {".5", 0.5L},
-      {"5.", 5.0L},
-      {"007.50", 7.5L},
-      {"1E15", 1e15L},
-      {"1.5E-5", 1.5e-5L},
-      {"1e+3", 1000.0L},
-      {"2.5e0", 2.5L},
-      {"0.000000000000000000000000001", 1e-27L},
-      {"1234567890123456789", 1234567890123456789.0L},
-      {"0.1234567890123456789", 0.1234567890123456789L},
-      {"123456789.0123456789", 123456789.0123456789L},
-      {"99999999999999.9", 99999999999999.9L},
-      {"1e4932", 1e4932L},
-      {"1.000000000000000000e-20", 1e-20L},  // gathered zeros do not push the power past the exact ones
-      {"0.10000000000000000000000", 0.1L},
+  const std::vector<std::pair<std::string, Extended>> cases = {
+      {"0.1", Nearest(1, 10)},
+      {"2", 2},
+      {"10.1", Nearest(101, 10)},
+      {"1000.1", Nearest(10001, 10)},
+      {"  1.5  ", 1.5},
+      {"+3", 3},
+      {"-0.25", -0.25},
+      {".5", 0.5},
+      {"5.", 5},
+      {"007.50", 7.5},
+      {"1E15", 1e15},
+      {"1.5E-5", Nearest(15, 1'000'000)},
+      {"1e+3", 1000},
+      {"2.5e0", 2.5},
+      {"0.000000000000000000000000001", Extended::FromBits(0x3FA5, 0x9E74D1B791E07E48)},  // 1e-27
+      {"1234567890123456789", 1234567890123456789ULL},
+      {"0.1234567890123456789", Nearest(1234567890123456789ULL, 10'000'000'000'000'000'000ULL)},
+      {"123456789.0123456789", Nearest(1234567890123456789ULL, 10'000'000'000ULL)},
+      {"99999999999999.9", Nearest(999999999999999ULL, 10)},
+      {"1e4932", Extended::FromBits(0x7FFE, 0xD72CB2A95C7EF6CD)},
+      {"1.000000000000000000e-20", Extended::FromBits(0x3FBC, 0xBCE5086492111AEB)},  // gathered zeros do not push the power past the exact ones
+      {"0.10000000000000000000000", Nearest(1, 10)},
+      // More than 19 digits: the integer is read exactly, then rounded once.
+      {"18446744073709551615", 18446744073709551615ULL},  // 2^64 - 1, exact
+      {"18446744073709551617", Extended(1ULL << 63) * 2},  // 2^64 + 1: a tie, to the even 2^64
+      {"18446744073709551619", Extended(1ULL << 63) * 2 + 4},  // 2^64 + 3: a tie, to the even 2^64 + 4
+      {"18446744073709551615.0000", 18446744073709551615ULL},
+      {"1234567890123456789012345", Extended::FromBits(0x404F, 0x82B7079B53221EF1)},
+      {"18446744073709551615" + std::string(30, '0'), Extended::FromBits(0x40A2, 0xC9F2C9CD04674EDE)},
   };
-  for (const auto& [text, value] : cases) EXPECT_EQ(ParseDecimal(text), value) << "'" << text << "'";
+  for (const auto& [text, value] : cases) {
+    const Extended parsed = ParseDecimal(text);
+    EXPECT_TRUE(parsed.SameBits(value)) << "'" << text << "': " << testing::PrintToString(parsed) << " instead of "
+                                        << testing::PrintToString(value);
+  }
 }
 
 TEST_F(NumberText, DecimalParseOfZeroAndOfTheSeparatorAlone) {
   for (const std::string text : {"0", "-0", ".", "-.", "0.000", "0e99999", " .e5 "}) {
-    EXPECT_EQ(ParseDecimal(text), 0.0L) << "'" << text << "'";
+    EXPECT_TRUE(ParseDecimal(text).IsZero()) << "'" << text << "'";
   }
-  EXPECT_TRUE(std::signbit(ParseDecimal("-0")));
+  EXPECT_TRUE(ParseDecimal("-0").SignBit());
 }
 
-// Texts of any length read in one pass: digits past the 19th only shift the
-// exponent (the first of them rounds), and the exponent stops growing once
-// any value would overflow or vanish.
+// Texts of any length read in one pass: digits past the 4932nd only shift the
+// exponent, and the exponent stops growing once any value would overflow or
+// vanish.
 TEST_F(NumberText, DecimalParseOfLongTexts) {
-  EXPECT_EQ(ParseDecimal("0.1" + std::string(100000, '0')), 0.1L);
-  EXPECT_EQ(ParseDecimal(std::string(100000, '0') + "1.5"), 1.5L);
-  EXPECT_EQ(ParseDecimal("0." + std::string(100000, '0') + "1"), 0.0L);
-  EXPECT_EQ(ParseDecimal("99999999999999999995"), 1e20L);
-  EXPECT_EQ(ParseDecimal("99999999999999999994"), 9999999999999999999e1L);
-  EXPECT_LT(std::fabs(ParseDecimal("1234567890123456789012345") / 1.234567890123456789012345e24L - 1), 1e-18L);
-  EXPECT_LT(std::fabs(ParseDecimal("1" + std::string(4932, '0')) / 1e4932L - 1), 1e-18L);
-  EXPECT_EQ(ParseDecimal("1e-99999999999999999999"), 0.0L);
-  EXPECT_EQ(ParseDecimal("1" + std::string(5000, '0') + "e-5000"), 1.0L);
+  EXPECT_EQ(ParseDecimal("0.1" + std::string(100000, '0')), Nearest(1, 10));
+  EXPECT_EQ(ParseDecimal(std::string(100000, '0') + "1.5"), 1.5);
+  EXPECT_TRUE(ParseDecimal("0." + std::string(100000, '0') + "1").IsZero());
+  // 10^20 - 5 and 10^20 - 6 are nearest to 10^20 - 8 (a step of 8 there).
+  EXPECT_EQ(ParseDecimal("99999999999999999995"), Extended(12499999999999999999ULL) * 8);
+  EXPECT_EQ(ParseDecimal("99999999999999999994"), Extended(12499999999999999999ULL) * 8);
+  EXPECT_EQ(ParseDecimal("1" + std::string(4932, '0')), Extended::FromBits(0x7FFE, 0xD72CB2A95C7EF6CD));
+  EXPECT_TRUE(ParseDecimal("1e-99999999999999999999").IsZero());
+  EXPECT_EQ(ParseDecimal("1" + std::string(5000, '0') + "e-5000"), 1);
+  // Digits beyond the 4932nd count only as a nonzero tail.
+  EXPECT_EQ(ParseDecimal("1." + std::string(6000, '0') + "1"), 1);
+  EXPECT_EQ(ParseDecimal("2" + std::string(6000, '0') + "e-6000"), 2);
 }
 
 TEST_F(NumberText, DecimalParseFailsWithItsMessageOutsideTheForm) {
@@ -241,29 +262,29 @@ TEST_F(NumberText, TextsUseTheSeparatorOfTheMoment) {
 // and texts written before a change of separator still parse.
 TEST_F(NumberText, ParseReadsTheLocaleSeparatorAndTheFullStop) {
   platform::SetDecimalSeparator(",");
-  EXPECT_EQ(ParseDecimal("0.1"), 0.1L);
-  EXPECT_EQ(ParseDecimal("0,1"), 0.1L);
-  EXPECT_EQ(ParseDecimal(",5"), 0.5L);
+  EXPECT_EQ(ParseDecimal("0.1"), Nearest(1, 10));
+  EXPECT_EQ(ParseDecimal("0,1"), Nearest(1, 10));
+  EXPECT_EQ(ParseDecimal(",5"), 0.5);
   EXPECT_EQ(FailureMessage(ParseDecimal, "1,5.5"), "'1,5.5' は浮動小数点数ではありません");
   EXPECT_EQ(FailureMessage(ParseDecimal, "1,,5"), "'1,,5' は浮動小数点数ではありません");
 
   platform::SetDecimalSeparator("\u066B");
-  EXPECT_EQ(ParseDecimal("2\u066B5"), 2.5L);
-  EXPECT_EQ(ParseDecimal("2.5"), 2.5L);
+  EXPECT_EQ(ParseDecimal("2\u066B5"), 2.5);
+  EXPECT_EQ(ParseDecimal("2.5"), 2.5);
   EXPECT_THROW(ParseDecimal("2\xD9" "5"), platform::EConvertError);  // half of the separator
 }
 
 TEST_F(NumberText, ASeparatorChangeBetweenWritingAndReading) {
   const std::string writtenWithFullStop = DecimalText(10.1);
   platform::SetDecimalSeparator(",");
-  EXPECT_EQ(ParseDecimal(writtenWithFullStop), 10.1L);
+  EXPECT_EQ(ParseDecimal(writtenWithFullStop), Nearest(101, 10));
   const std::string writtenWithComma = DecimalText(10.1);
   EXPECT_EQ(writtenWithComma, "10,1");
-  EXPECT_EQ(ParseDecimal("2"), 2.0L);  // a text without separator reads under any locale
+  EXPECT_EQ(ParseDecimal("2"), 2);  // a text without separator reads under any locale
   // Back to the full stop: the text written under the comma still reads,
   // and new texts take the full stop again.
   platform::SetDecimalSeparator(".");
-  EXPECT_EQ(ParseDecimal(writtenWithComma), 10.1L);
+  EXPECT_EQ(ParseDecimal(writtenWithComma), Nearest(101, 10));
   EXPECT_EQ(DecimalText(10.1), "10.1");
   EXPECT_EQ(FailureMessage(ParseDecimal, "10;1"), "'10;1' は浮動小数点数ではありません");
 }

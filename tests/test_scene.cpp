@@ -77,11 +77,11 @@ TEST(BallBox, FarPositionsAndNaNGiveBoxesOffThePicture) {
 }
 
 TEST(SlopeToCanvas, MapsTheFootTheTopAndTheMarks) {
-  const std::pair<long double, render::SlopePoint> cases[] = {
-      {0, {40, 300}}, {200, {840, 100}}, {50, {240, 250}}, {-2.5L, {30, 302.5L}}};
+  const std::pair<platform::Extended, render::SlopePoint> cases[] = {
+      {0, {40, 300}}, {200, {840, 100}}, {50, {240, 250}}, {-2.5, {30, 302.5}}};
   for (auto [x, point] : cases) {
-    EXPECT_EQ(render::SlopeToCanvas(x).x, point.x) << static_cast<double>(x);
-    EXPECT_EQ(render::SlopeToCanvas(x).y, point.y) << static_cast<double>(x);
+    EXPECT_EQ(render::SlopeToCanvas(x).x, point.x) << x.ToDouble();
+    EXPECT_EQ(render::SlopeToCanvas(x).y, point.y) << x.ToDouble();
   }
 }
 

@@ -32,8 +32,8 @@ std::string OneDecimal(long long tenths, const std::string& separator = ".") {
 }
 
 TEST_F(TimeSteps, TheStepIsThe64BitTenthWidened) {
-  EXPECT_EQ(kStep, static_cast<long double>(0.1));
-  EXPECT_GT(kStep, 0.1L);  // by about 5.55e-18
+  EXPECT_EQ(kStep, platform::Extended(0.1));
+  EXPECT_GT(kStep, platform::Extended(1) / 10);  // the extended tenth, by about 5.55e-18
 }
 
 TEST_F(TimeSteps, TheTenthTestAsksWhetherTheFieldShowsMoreThanATenth) {
@@ -43,7 +43,7 @@ TEST_F(TimeSteps, TheTenthTestAsksWhetherTheFieldShowsMoreThanATenth) {
   };
   for (const auto& [text, exceeds] : cases) EXPECT_EQ(ExceedsStep(text), exceeds) << text;
   // A parse held in 64 bits would equal the step, and fail as well.
-  EXPECT_FALSE(static_cast<long double>(static_cast<double>(ParseDecimal("0.1"))) > kStep);
+  EXPECT_FALSE(platform::Extended(ParseDecimal("0.1").ToDouble()) > kStep);
 }
 
 TEST_F(TimeSteps, TenUpStepsFromTheFirstText) {

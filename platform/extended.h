@@ -1,0 +1,223 @@
+#pragma once
+// Extended: the 80-bit extended floating-point format, the same on every
+// processor. A value is a sign, a 15-bit exponent and a 64-bit mantissa with
+// an explicit leading bit; every operation rounds its exact result once, to
+// nearest with ties to even, over the format's whole exponent range: overflow
+// gives infinity, and small results fall gradually into the denormals.
+//
+// The portable implementation (extended.cpp) does this with integer
+// arithmetic and runs anywhere. Where the processor has the format itself
+// (x86-64) the operations may use it instead, as a fast path that gives the
+// very same bits; define VELMORA_EXTENDED_PORTABLE to use the portable one
+// there too. tests/test_extended.cpp and fuzz/fuzz_extended.cpp hold both to
+// the same results.
+//
+// No toolkit header here.
+
+#include <bit>
+#include <concepts>
+#include <cstdint>
+#include <span>
+#include <type_traits>
+
+#if !defined(VELMORA_EXTENDED_PORTABLE) && defined(__x86_64__) && defined(__SIZEOF_LONG_DOUBLE__) && \
+    __SIZEOF_LONG_DOUBLE__ == 16 && defined(__LDBL_MANT_DIG__) && __LDBL_MANT_DIG__ == 64
+#define VELMORA_EXTENDED_NATIVE 1
+#else
+#define VELMORA_EXTENDED_NATIVE 0
+#endif
+
+namespace platform {
+
+class Extended {
+ public:
+  static constexpr std::uint16_t kExponentBias = 16383;
+  static constexpr std::uint16_t kMaxBiasedExponent = 0x7FFF;  // infinities and NaNs
+  // The largest k for which 10^k is finite.
+  static constexpr int kMaxPowerOfTen = 4932;
+  static constexpr std::uint64_t kLeadingBit = std::uint64_t{1} << 63;
+
+  constexpr Extended() = default;  // +0
+  // Every double, float and integer of up to 64 bits is exact in the format.
+  // Constant where the argument is, so that constants of the format need no
+  // initialisation at start-up.
+  constexpr Extended(double value);  // NOLINT: widening is exact
+  constexpr Extended(float value) : Extended(static_cast<double>(value)) {}  // NOLINT
+  template <std::integral T>
+  constexpr Extended(T value) {  // NOLINT: exact
+    if constexpr (std::is_signed_v<T>) {
+      const bool negative = value < 0;
+      const std::uint64_t magnitude =
+          negative ? std::uint64_t{0} - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+      *this = FromMagnitude(negative, magnitude);
+    } else {
+      *this = FromMagnitude(false, static_cast<std::uint64_t>(value));
+    }
+  }
+
+  // An exact non-negative integer, given as 32-bit limbs with the least
+  // significant first, rounded once into the format (to infinity beyond its
+  // range). `nonzeroTail` says that the integer was cut from a longer one
+  // whose dropped part, below the last limb, was not zero: it counts as a
+  // sticky bit in the rounding, which is sound only for an integer of at
+  // least 2^65 (then the tail lies two places below the rounding or more).
+  static Extended FromInteger(std::span<const std::uint32_t> limbs, bool nonzeroTail = false);
+  // The raw encoding, as the processor stores it.
+  static constexpr Extended FromBits(std::uint16_t signExponent, std::uint64_t mantissa) {
+    Extended x;
+    x.mantissa_ = mantissa;
+    x.signExponent_ = signExponent;
+    return x;
+  }
+  static constexpr Extended Infinity() { return FromBits(kMaxBiasedExponent, std::uint64_t{1} << 63); }
+  static constexpr Extended QuietNaN() { return FromBits(0xFFFF, std::uint64_t{3} << 62); }
+  static constexpr Extended Largest() { return FromBits(kMaxBiasedExponent - 1, ~std::uint64_t{0}); }
+  // 10^k for 0 <= k <= kMaxPowerOfTen: the value nearest to it.
+  static Extended PowerOfTen(int k);
+
+  constexpr std::uint16_t SignExponent() const { return signExponent_; }
+  constexpr std::uint64_t Mantissa() const { return mantissa_; }
+  constexpr bool SignBit() const { return (signExponent_ & 0x8000) != 0; }
+  constexpr int BiasedExponent() const { return signExponent_ & 0x7FFF; }
+  // Encodings that the processor refuses as operands (a leading bit that
+  // contradicts the exponent) count as NaNs, as they do there.
+  constexpr bool IsNaN() const {
+    const int e = BiasedExponent();
+    return e == kMaxBiasedExponent ? mantissa_ != kLeadingBit : (e != 0 && (mantissa_ & kLeadingBit) == 0);
+  }
+  constexpr bool IsInfinite() const { return BiasedExponent() == kMaxBiasedExponent && mantissa_ == kLeadingBit; }
+  constexpr bool IsZero() const { return BiasedExponent() == 0 && mantissa_ == 0; }
+  // Zero included; not the infinities, NaNs or refused encodings.
+  constexpr bool IsFinite() const { return BiasedExponent() != kMaxBiasedExponent && !IsNaN(); }
+  // Same bits; unlike ==, tells -0 from +0 and finds a NaN equal to itself.
+  constexpr bool SameBits(Extended other) const {
+    return mantissa_ == other.mantissa_ && signExponent_ == other.signExponent_;
+  }
+
+  constexpr Extended operator-() const { return FromBits(signExponent_ ^ 0x8000, mantissa_); }
+  constexpr Extended Abs() const { return FromBits(signExponent_ & 0x7FFF, mantissa_); }
+
+  friend Extended operator+(Extended a, Extended b);
+  friend Extended operator-(Extended a, Extended b);
+  friend Extended operator*(Extended a, Extended b);
+  friend Extended operator/(Extended a, Extended b);
+  Extended& operator+=(Extended b) { return *this = *this + b; }
+  Extended& operator-=(Extended b) { return *this = *this - b; }
+  Extended& operator*=(Extended b) { return *this = *this * b; }
+  Extended& operator/=(Extended b) { return *this = *this / b; }
+
+  // IEEE comparisons: a NaN is unordered (only != holds), -0 equals +0.
+  friend bool operator==(Extended a, Extended b);
+  friend bool operator<(Extended a, Extended b);
+  friend bool operator<=(Extended a, Extended b);
+  friend bool operator>(Extended a, Extended b) { return b < a; }
+  friend bool operator>=(Extended a, Extended b) { return b <= a; }
+
+  // Rounded to nearest, ties to even, into the double's own range and
+  // denormals; beyond it, infinity.
+  double ToDouble() const;
+  explicit operator double() const { return ToDouble(); }
+  // Toward zero; values at or beyond the int range saturate to its ends, and
+  // a NaN gives the lowest.
+  std::int32_t TruncToInt32() const;
+  // To the nearest integer, ties to even, for values from 0 to below 2^64.
+  std::uint64_t RoundToUInt64() const;
+
+ private:
+  static constexpr Extended FromMagnitude(bool negative, std::uint64_t magnitude) {
+    const std::uint16_t sign = negative ? 0x8000 : 0;
+    if (magnitude == 0) return FromBits(sign, 0);
+    int shift = 0;
+    while ((magnitude >> 63) == 0) {
+      magnitude <<= 1;
+      ++shift;
+    }
+    return FromBits(static_cast<std::uint16_t>(sign | (kExponentBias + 63 - shift)), magnitude);
+  }
+
+  // The layout of the processor's own format in memory, little-endian.
+  std::uint64_t mantissa_ = 0;
+  std::uint16_t signExponent_ = 0;
+};
+
+// The portable implementation, always built, so that it can be compared with
+// the native one wherever both exist.
+namespace extended_portable {
+constexpr Extended FromDouble(double value);
+Extended Add(Extended a, Extended b);
+Extended Sub(Extended a, Extended b);
+Extended Mul(Extended a, Extended b);
+Extended Div(Extended a, Extended b);
+// -1, 0 or 1 as a is below, equal to or above b; 2 when they are unordered.
+int Compare(Extended a, Extended b);
+double ToDouble(Extended x);
+std::int32_t TruncToInt32(Extended x);
+std::uint64_t RoundToUInt64(Extended x);
+}  // namespace extended_portable
+
+}  // namespace platform
+
+#if VELMORA_EXTENDED_NATIVE
+namespace platform::extended_native {
+// Defined in extended_native.h, which may be the header that included this one.
+inline Extended FromDouble(double value);
+inline Extended Add(Extended a, Extended b);
+inline Extended Sub(Extended a, Extended b);
+inline Extended Mul(Extended a, Extended b);
+inline Extended Div(Extended a, Extended b);
+inline int Compare(Extended a, Extended b);
+inline double ToDouble(Extended x);
+inline std::int32_t TruncToInt32(Extended x);
+inline std::uint64_t RoundToUInt64(Extended x);
+}  // namespace platform::extended_native
+#include "platform/extended_native.h"
+#define VELMORA_EXTENDED_OPS extended_native
+#else
+#define VELMORA_EXTENDED_OPS extended_portable
+#endif
+
+namespace platform {
+
+constexpr Extended extended_portable::FromDouble(double value) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+  const std::uint16_t sign = (bits >> 63) ? 0x8000 : 0;
+  const int e = static_cast<int>((bits >> 52) & 0x7FF);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  if (e == 0x7FF) {
+    if (fraction == 0) return Extended::FromBits(sign | 0x7FFF, Extended::kLeadingBit);
+    // A NaN keeps its payload and comes back quiet.
+    return Extended::FromBits(sign | 0x7FFF, Extended::kLeadingBit | (Extended::kLeadingBit >> 1) | (fraction << 11));
+  }
+  if (e == 0 && fraction == 0) return Extended::FromBits(sign, 0);
+  // value = m * 2^q, the leading bit of m then moved to bit 63.
+  std::uint64_t m = e == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+  const int q = e == 0 ? -1074 : e - 1075;
+  const int shift = std::countl_zero(m);
+  m <<= shift;
+  return Extended::FromBits(static_cast<std::uint16_t>(sign | (q - shift + 63 + Extended::kExponentBias)), m);
+}
+
+constexpr Extended::Extended(double value) : Extended() {
+  if (std::is_constant_evaluated()) {
+    *this = extended_portable::FromDouble(value);
+  } else {
+    *this = VELMORA_EXTENDED_OPS::FromDouble(value);
+  }
+}
+inline Extended operator+(Extended a, Extended b) { return VELMORA_EXTENDED_OPS::Add(a, b); }
+inline Extended operator-(Extended a, Extended b) { return VELMORA_EXTENDED_OPS::Sub(a, b); }
+inline Extended operator*(Extended a, Extended b) { return VELMORA_EXTENDED_OPS::Mul(a, b); }
+inline Extended operator/(Extended a, Extended b) { return VELMORA_EXTENDED_OPS::Div(a, b); }
+inline bool operator==(Extended a, Extended b) { return VELMORA_EXTENDED_OPS::Compare(a, b) == 0; }
+inline bool operator<(Extended a, Extended b) { return VELMORA_EXTENDED_OPS::Compare(a, b) == -1; }
+inline bool operator<=(Extended a, Extended b) {
+  const int order = VELMORA_EXTENDED_OPS::Compare(a, b);
+  return order == -1 || order == 0;
+}
+inline double Extended::ToDouble() const { return VELMORA_EXTENDED_OPS::ToDouble(*this); }
+inline std::int32_t Extended::TruncToInt32() const { return VELMORA_EXTENDED_OPS::TruncToInt32(*this); }
+inline std::uint64_t Extended::RoundToUInt64() const { return VELMORA_EXTENDED_OPS::RoundToUInt64(*this); }
+
+}  // namespace platform
+
+#undef VELMORA_EXTENDED_OPS
