@@ -23,8 +23,6 @@ struct Unpacked {
   std::uint64_t m;
 };
 
-// The least q of the format: the quantum of its denormals, 2^-16445.
-constexpr std::int64_t kLeastQ = 1 - kBias - 63;
 
 Unpacked Unpack(Extended x) {
   int e = x.BiasedExponent();
