@@ -36,7 +36,7 @@ row() {  # name figure baseline ratio aim met
   echo "ROW	$*" >>"$rows"
 }
 
-for program in bench_redraw probe_velmora baseline_window tick_floor compare_runner; do
+for program in bench_redraw bench_extended bench_extended_portable probe_velmora baseline_window tick_floor compare_runner; do
   [[ -x "$bin/$program" ]] || { echo "run_all: $bin/$program is not built" >&2; exit 1; }
 done
 
@@ -54,6 +54,39 @@ while IFS= read -r line; do
   row "Redraw, scale $scale (median of 9)" "${BASH_REMATCH[3]} us" "${BASH_REMATCH[4]} us fill" "$ratio" "<= 2 fills" "$met"
 done <<<"$redraw"
 ((found)) || row "Redraw" "FAILED" "-" "-" "<= 2 fills" "no"
+
+echo "run_all: Extended, portable against native" >&2
+# Each program prints CSV; the medians of 9 repetitions are kept, per item
+# for the rows that process 256 items per iteration.
+extended_medians() {  # program -> lines "name nanoseconds"
+  "$bin/$1" --benchmark_min_time=0.1 --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
+    --benchmark_format=csv 2>>"$log" | tee -a "$log" |
+    awk -F, '$1 ~ /_median"?$/ { name = $1; gsub(/"|_median|BM_/, "", name); per = (name == "RunOf40Ticks") ? 1 : 256
+      printf "%s %.2f\n", name, $3 / per }'
+}
+native="$(extended_medians bench_extended)"
+portable="$(extended_medians bench_extended_portable)"
+for op in Add Multiply Divide DecimalText DecimalParse RunOf40Ticks; do
+  n="$(awk -v k="$op" '$1 == k { print $2 }' <<<"$native")"
+  p="$(awk -v k="$op" '$1 == k { print $2 }' <<<"$portable")"
+  label="Extended: $op, portable against native (median of 9)"
+  [[ "$op" == RunOf40Ticks ]] && label="Extended: a run of 40 ticks (0.1 test, count-down, motion, ball box), portable against native"
+  if [[ -z "$n" || -z "$p" ]]; then
+    row "$label" "FAILED" "-" "-" "<= 3 x native" "no"
+    continue
+  fi
+  ratio="$(awk -v p="$p" -v n="$n" 'BEGIN { printf "%.2f", p / n }')"
+  met="$(awk -v r="$ratio" 'BEGIN { print (r <= 3.0) ? "yes" : "no" }')"
+  row "$label" "$p ns" "$n ns native" "$ratio" "<= 3 x native" "$met"
+done
+# A tick's share of a core at one tick per 100 ms, in the slower build.
+p="$(awk '$1 == "RunOf40Ticks" { print $2 }' <<<"$portable")"
+if [[ -n "$p" ]]; then
+  share="$(awk -v p="$p" 'BEGIN { printf "%.5f", p / 40 / 100e6 * 100 }')"
+  met="$(awk -v s="$share" 'BEGIN { print (s < 2) ? "yes" : "no" }')"
+  row "Extended arithmetic of one tick, portable, share of a core at 100 ms" "$share %" "2 %" \
+    "$(awk -v s="$share" 'BEGIN { printf "%.5f", s / 2 }')" "< 2 % of a core" "$met"
+fi
 
 echo "run_all: start-up and memory, offscreen" >&2
 # The yardstick is a window that paints the same texts as the program's window

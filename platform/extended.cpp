@@ -36,6 +36,11 @@ Unpacked Normalised(Unpacked u) {
   return {u.negative, u.q - shift, u.m << shift};
 }
 
+// A normal: what nearly every operand is, and needs no special case.
+bool Ordinary(Extended x) {
+  return static_cast<unsigned>(x.BiasedExponent() - 1) < 0x7FFEu && (x.Mantissa() & kLeadingBit) != 0;
+}
+
 constexpr std::uint16_t SignField(bool negative) { return negative ? 0x8000 : 0; }
 
 Extended Zero(bool negative) { return Extended::FromBits(SignField(negative), 0); }
@@ -154,11 +159,13 @@ Extended RoundInteger(std::span<const std::uint32_t> limbs, bool nonzeroTail) {
 namespace extended_portable {
 
 Extended Add(Extended a, Extended b) {
-  if (a.IsNaN() || b.IsNaN()) return NaNOf(a, b);
-  if (a.IsInfinite()) return b.IsInfinite() && a.SignBit() != b.SignBit() ? Indefinite() : a;
-  if (b.IsInfinite()) return b;
-  if (b.IsZero()) return a.IsZero() ? Zero(a.SignBit() && b.SignBit()) : a;
-  if (a.IsZero()) return b;
+  if (!Ordinary(a) || !Ordinary(b)) {
+    if (a.IsNaN() || b.IsNaN()) return NaNOf(a, b);
+    if (a.IsInfinite()) return b.IsInfinite() && a.SignBit() != b.SignBit() ? Indefinite() : a;
+    if (b.IsInfinite()) return b;
+    if (b.IsZero()) return a.IsZero() ? Zero(a.SignBit() && b.SignBit()) : a;
+    if (a.IsZero()) return b;
+  }
   Unpacked x = Unpack(a), y = Unpack(b);
   // x the larger in magnitude: a larger q belongs to a normal, which exceeds
   // anything of a smaller q.
@@ -182,21 +189,25 @@ Extended Sub(Extended a, Extended b) {
 }
 
 Extended Mul(Extended a, Extended b) {
-  if (a.IsNaN() || b.IsNaN()) return NaNOf(a, b);
   const bool negative = a.SignBit() != b.SignBit();
-  if (a.IsInfinite() || b.IsInfinite()) return a.IsZero() || b.IsZero() ? Indefinite() : Infinite(negative);
-  if (a.IsZero() || b.IsZero()) return Zero(negative);
+  if (!Ordinary(a) || !Ordinary(b)) {
+    if (a.IsNaN() || b.IsNaN()) return NaNOf(a, b);
+    if (a.IsInfinite() || b.IsInfinite()) return a.IsZero() || b.IsZero() ? Indefinite() : Infinite(negative);
+    if (a.IsZero() || b.IsZero()) return Zero(negative);
+  }
   const Unpacked x = Unpack(a), y = Unpack(b);
   return Pack(negative, x.q + y.q, extended_wide::Mul(x.m, y.m));
 }
 
 Extended Div(Extended a, Extended b) {
-  if (a.IsNaN() || b.IsNaN()) return NaNOf(a, b);
   const bool negative = a.SignBit() != b.SignBit();
-  if (a.IsInfinite()) return b.IsInfinite() ? Indefinite() : Infinite(negative);
-  if (b.IsInfinite()) return Zero(negative);
-  if (b.IsZero()) return a.IsZero() ? Indefinite() : Infinite(negative);
-  if (a.IsZero()) return Zero(negative);
+  if (!Ordinary(a) || !Ordinary(b)) {
+    if (a.IsNaN() || b.IsNaN()) return NaNOf(a, b);
+    if (a.IsInfinite()) return b.IsInfinite() ? Indefinite() : Infinite(negative);
+    if (b.IsInfinite()) return Zero(negative);
+    if (b.IsZero()) return a.IsZero() ? Indefinite() : Infinite(negative);
+    if (a.IsZero()) return Zero(negative);
+  }
   const Unpacked x = Normalised(Unpack(a)), y = Normalised(Unpack(b));
   // x.m / y.m lies between 1/2 and 2: 64 or 65 quotient bits from x.m * 2^64,
   // two more from the remainder, and whether anything remains.
