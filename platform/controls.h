@@ -50,6 +50,9 @@ class TControl : public TComponent {
 
   // What assistive technology reads out for the control (binding).
   void SetAccessibleName(const std::string& name);
+  // What assistive technology reads out as the control's description, and
+  // announces as it changes (binding).
+  void SetAccessibleDescription(const std::string& description);
   // Repaints the control at the next paint (binding).
   void Invalidate();
   // The size of a one-line text in the control's font: its advance width

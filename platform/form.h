@@ -31,7 +31,9 @@ class TForm : public TWinControl {
   TPosition Position() const { return position_; }
 
   // Shows the window: at its outer size (frame included), centred on the
-  // screen when Position asks for it (binding).
+  // screen when Position asks for it (binding). Where the screen's work area
+  // is smaller, the window starts at the work area's size, and the layout's
+  // scroll bars show.
   void Show();
   void ShowMaximized();  // binding
   // Closes the window; closing the main form ends the message loop (binding).

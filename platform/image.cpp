@@ -4,6 +4,12 @@ namespace platform {
 
 TImage::~TImage() = default;
 
+void TImage::SetDescription(std::string description) {
+  if (description == description_) return;
+  description_ = std::move(description);
+  SetAccessibleDescription(description_);
+}
+
 TCanvas& TImage::Canvas() {
   if (!canvas_) {
     bitmap_ = std::make_unique<TBitmap>(Width(), Height());

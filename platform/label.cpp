@@ -17,6 +17,7 @@ bool TLabel::SetProperty(const std::string& name, const TPropertyValue& value) {
     adjustSize();
     return true;
   }
+  if (name == "StatusLine") return statusLine_ = value.AsBool(), true;
   if (name == "WordWrap") return !value.AsBool();
   if (name == "Alignment") return value.AsText() == "taLeftJustify";
   return TControl::SetProperty(name, value);

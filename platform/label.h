@@ -17,6 +17,8 @@ class TLabel : public TControl {
   bool AutoSize() const { return autoSize_; }
   // The control that the label names (its accessible name is the caption).
   TWinControl* FocusControl() const { return focusControl_; }
+  // A status line: assistive technology announces each new caption.
+  bool StatusLine() const { return statusLine_; }
 
   bool SetProperty(const std::string& name, const TPropertyValue& value) override;
   bool SetReference(const std::string& name, TComponent* component) override;
@@ -31,6 +33,7 @@ class TLabel : public TControl {
 
   std::string caption_;
   bool autoSize_ = true;
+  bool statusLine_ = false;
   TWinControl* focusControl_ = nullptr;
 };
 

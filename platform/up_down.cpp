@@ -1,5 +1,7 @@
 #include "platform/up_down.h"
 
+#include "platform/edit.h"
+
 #include "platform/dispatch.h"
 #include "platform/published.h"
 
@@ -22,6 +24,19 @@ bool TUpDown::SetProperty(const std::string& name, const TPropertyValue& value) 
   if (name == "Wrap") return wrap_ = value.AsBool(), true;
   if (name == "Orientation") return value.AsText() == "udVertical";
   return TWinControl::SetProperty(name, value);
+}
+
+bool TUpDown::SetReference(const std::string& name, TComponent* component) {
+  if (name != "Field") return TWinControl::SetReference(name, component);
+  field_ = dynamic_cast<TEdit*>(component);
+  return field_ != nullptr;
+}
+
+TUpDown* SpinnerOf(const TEdit& field) {
+  if (!field.Owner()) return nullptr;
+  for (TComponent* c : field.Owner()->Components())
+    if (auto* spinner = dynamic_cast<TUpDown*>(c); spinner && spinner->Field() == &field) return spinner;
+  return nullptr;
 }
 
 bool TUpDown::BindEvent(const std::string& event, const std::string& method, const TPublishedMethods& methods) {

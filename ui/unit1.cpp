@@ -1,5 +1,7 @@
 #include "ui/unit1.h"
 
+#include <cmath>
+
 #include "experiment/motion.h"
 #include "experiment/number_text.h"
 #include "experiment/state.h"
@@ -64,7 +66,16 @@ void TForm1::DrawScene() {
   render::DrawScene(Image1->Canvas(), Image1->Width(), Image1->Height(), State().ShowScale());
 }
 
-void TForm1::DrawBall(double position) { render::DrawBall(Image1->Canvas(), position); }
+void TForm1::DrawBall(double position) {
+  render::DrawBall(Image1->Canvas(), position);
+  Image1->SetDescription(BallDescription(position));
+}
+
+std::string BallDescription(double position) {
+  double tenths = std::round(position * 10.0) / 10.0;
+  if (tenths == 0.0) tenths = 0.0;  // no "-0"
+  return "ボール: " + experiment::DecimalText(tenths) + " cm";
+}
 
 void TForm1::FormCreate(TObject*) {
   State().Positioning = true;

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QWidget>
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/handle.h"
 #include "platform/qt/qt_bridge.h"
 
@@ -28,7 +29,15 @@ void TControl::peerBoundsChanged() {
 }
 
 void TControl::SetAccessibleName(const std::string& name) {
-  if (peer_) peer_->Widget()->setAccessibleName(ToQString(name));
+  if (!peer_) return;
+  QWidget* widget = peer_->Widget();
+  const QString before = widget->accessibleName();
+  widget->setAccessibleName(ToQString(name));
+  NotifyTextChanged(widget, before, widget->accessibleName());
+}
+
+void TControl::SetAccessibleDescription(const std::string& description) {
+  if (peer_) peer_->Widget()->setAccessibleDescription(ToQString(description));
 }
 
 void TControl::Invalidate() {

@@ -3,9 +3,12 @@
 #include "platform/edit.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/handle.h"
+#include "platform/up_down.h"
 #include "platform/qt/qt_bridge.h"
 
 namespace platform {
@@ -13,19 +16,38 @@ namespace {
 
 class EditWidget : public QLineEdit {
  public:
-  EditWidget() = default;
+  explicit EditWidget(TEdit* edit) : edit_(edit) {
+    // The spinner that this field serves reads out the field's text.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+      if (TUpDown* spinner = SpinnerOf(*edit_)) NotifyValueChanged(WidgetOf(*spinner));
+    });
+  }
 
  protected:
+  // Up and Down press the arrows of the spinner that the field serves; the
+  // system's key repeat repeats them while a key is held.
+  void keyPressEvent(QKeyEvent* event) override {
+    TUpDown* spinner = SpinnerOf(*edit_);
+    const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+    if (!spinner || !arrow || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+      return QLineEdit::keyPressEvent(event);
+    spinner->Press(event->key() == Qt::Key_Up ? btNext : btPrev);
+    event->accept();
+  }
   void focusInEvent(QFocusEvent* event) override {
     QLineEdit::focusInEvent(event);
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) selectAll();
   }
+
+ private:
+  TEdit* edit_;
 };
 
 }  // namespace
 
 TEdit::TEdit(TComponent* owner) : TWinControl(owner) {
-  SetPeer(new TControlPeer(new EditWidget()));
+  SetPeer(new TControlPeer(new EditWidget(this)));
+  RegisterAccessible(WidgetOf(*this), this);
   SetTabStop(true);
   SetColor(clWindow);
 }
@@ -46,6 +68,12 @@ void TEdit::FontChanged() {
   SetPaletteColor(WidgetOf(*this), QPalette::Text, Font().Color);
 }
 
-void TEdit::SetReadOnly(bool readOnly) { WidgetAs<QLineEdit>(*this)->setReadOnly(readOnly); }
+void TEdit::SetReadOnly(bool readOnly) {
+  // Read-only for every way in: typing, pasting, dropping, the middle
+  // button's paste, and assistive technology (which is offered no editing).
+  auto* edit = WidgetAs<QLineEdit>(*this);
+  edit->setReadOnly(readOnly);
+  edit->setAcceptDrops(!readOnly);
+}
 
 }  // namespace platform

@@ -11,20 +11,35 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/handle.h"
 #include "platform/qt/qt_bridge.h"
 
 namespace platform {
 namespace {
 
-// The outer size counts the frame, which is known only once the window
-// manager has decorated the window; until then the frame counts as none.
-void adjustOuterSize(const TForm& form, QWidget* window) {
-  const QRect frame = window->frameGeometry();
-  const QSize margins = frame.size() - window->geometry().size();
-  const QSize client(form.OuterWidth() - margins.width(), form.OuterHeight() - margins.height());
-  if (client.isValid() && window->size() != client && !window->isMaximized() && !window->isMinimized())
-    window->resize(client);
+// The part of the screen that windows may take: without the desktop's panels.
+QRect workArea(const QWidget* window) {
+  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect();
+}
+
+// The outer size that the window starts at: the layout's, or the work area's
+// where that is smaller, so that the layout's scroll bars show.
+QSize startSize(const TForm& form, const QWidget* window) {
+  const QSize layout(form.OuterWidth(), form.OuterHeight());
+  const QRect area = workArea(window);
+  return area.isEmpty() ? layout : layout.boundedTo(area.size());
+}
+
+// Centred in the work area (never above or left of it), or where the layout
+// puts it.
+void place(const TForm& form, QWidget* window) {
+  if (form.Position() != TPosition::poScreenCenter) return window->move(form.Left(), form.Top());
+  const QRect area = workArea(window);
+  const QSize outer = startSize(form, window);
+  window->move(area.x() + std::max(0, (area.width() - outer.width()) / 2),
+               area.y() + std::max(0, (area.height() - outer.height()) / 2));
 }
 
 // The client area: paints the form's colour and opens the form's context
@@ -58,15 +73,34 @@ class FormWindow : public QScrollArea {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
   }
 
+  // The outer size counts the frame, which is known only once the window
+  // manager has decorated the window; until then the frame counts as none.
+  // The window is sized again whenever the frame turns out other than the
+  // one it was sized for (a manager that reports it late, or starts late),
+  // never for a size that the user chose.
+  void adjustOuterSize() {
+    if (isMaximized() || isMinimized() || isFullScreen()) return;
+    const QSize margins = frameGeometry().size() - geometry().size();
+    if (margins == sizedFor_) return;
+    const bool late = sizedFor_.isValid();
+    sizedFor_ = margins;
+    const QSize client = startSize(*form_, this) - margins;
+    if (client.isValid() && size() != client) resize(client);
+    if (late) place(*form_, this);
+  }
+
  protected:
   void showEvent(QShowEvent* event) override {
     QScrollArea::showEvent(event);
     // Settle the frame once the window manager has had its say.
-    QTimer::singleShot(0, this, [this] { adjustOuterSize(*form_, this); });
+    QTimer::singleShot(0, this, [this] { adjustOuterSize(); });
   }
   bool event(QEvent* event) override {
     const bool handled = QScrollArea::event(event);
     if (event->type() == QEvent::WindowActivate) placeFirstFocus();
+    // A window manager that frames the window moves the client into the
+    // frame: the frame's size is known from then on.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible()) adjustOuterSize();
     return handled;
   }
 
@@ -83,6 +117,7 @@ class FormWindow : public QScrollArea {
 
   TForm* form_;
   bool focusPlaced_ = false;
+  QSize sizedFor_{-1, -1};  // the frame's size that the window was sized for
 };
 
 FormWindow* windowOf(const TForm& form) { return static_cast<FormWindow*>(WidgetOf(form)); }
@@ -94,6 +129,7 @@ TForm::TForm(TComponent* owner) : TWinControl(owner) {
   auto* client = new FormClient(this);
   window->setWidget(client);
   SetPeer(new TControlPeer(window, client));
+  RegisterAccessible(window, this);
   SetColor(clBtnFace);
 }
 
@@ -113,15 +149,8 @@ void TForm::peerLoaded() {
 
 void TForm::Show() {
   FormWindow* window = windowOf(*this);
-  adjustOuterSize(*this, window);
-  if (position_ == TPosition::poScreenCenter) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->geometry() : QRect(0, 0, outerWidth_, outerHeight_);
-    window->move(area.x() + std::max(0, (area.width() - outerWidth_) / 2),
-                 area.y() + std::max(0, (area.height() - outerHeight_) / 2));
-  } else {
-    window->move(Left(), Top());
-  }
+  window->adjustOuterSize();
+  place(*this, window);
   window->show();
 }
 

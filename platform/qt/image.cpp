@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <QWidget>
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/handle.h"
 #include "platform/qt/qt_bridge.h"
 
@@ -43,6 +44,9 @@ class ImageWidget : public QWidget {
 
 }  // namespace
 
-TImage::TImage(TComponent* owner) : TControl(owner) { SetPeer(new TControlPeer(new ImageWidget(this))); }
+TImage::TImage(TComponent* owner) : TControl(owner) {
+  SetPeer(new TControlPeer(new ImageWidget(this)));
+  RegisterAccessible(WidgetOf(*this), this);
+}
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/handle.h"
 #include "platform/qt/qt_bridge.h"
 
@@ -34,6 +35,7 @@ class LabelWidget : public QWidget {
 
 TLabel::TLabel(TComponent* owner) : TControl(owner) {
   SetPeer(new TControlPeer(new LabelWidget(this)));
+  RegisterAccessible(WidgetOf(*this), this);
   SetAccessibleName("");
   SetParentColor(true);
 }

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/handle.h"
 #include "platform/qt/qt_bridge.h"
 
@@ -46,6 +47,7 @@ class PanelWidget : public QWidget {
 
 TPanel::TPanel(TComponent* owner) : TWinControl(owner) {
   SetPeer(new TControlPeer(new PanelWidget(this)));
+  RegisterAccessible(WidgetOf(*this), this);
   SetTabStop(false);
 }
 

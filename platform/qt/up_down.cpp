@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/handle.h"
 
 namespace platform {
@@ -84,6 +85,7 @@ class UpDownWidget : public QWidget {
 
 TUpDown::TUpDown(TComponent* owner) : TWinControl(owner) {
   SetPeer(new TControlPeer(new UpDownWidget(this)));
+  RegisterAccessible(WidgetOf(*this), this);
   SetTabStop(false);
 }
 

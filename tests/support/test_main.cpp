@@ -1,5 +1,6 @@
 // The main of every test program: a real QApplication on the offscreen
-// platform (unless the environment names another), with the window's fonts.
+// platform on a screen of 1280 x 1024 (unless the environment names another
+// platform), with the window's fonts.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,7 +8,8 @@
 #include "platform/qt/toolkit.h"
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" VELMORA_TEST_SCREEN);
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   platform::InstallToolkitServices();

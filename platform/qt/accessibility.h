@@ -1,0 +1,24 @@
+#pragma once
+// What assistive technology sees of the controls that draw themselves: the
+// labels as labels (the message line as a status line that announces each new
+// text), the spinner as a spin button, the picture as an image with its
+// description, the panels as groups, the form as a frame, and the fields as
+// read-only texts named and labelled by their captions.
+
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+
+class TControl;
+
+// Ties a control's widget to the control, so that assistive technology asks
+// the control for its role, texts and actions.
+void RegisterAccessible(QWidget* widget, TControl* control);
+
+// Tell assistive technology that a text, or a value, that it reads changed.
+void NotifyTextChanged(QWidget* widget, const QString& before, const QString& after);
+void NotifyValueChanged(QWidget* widget);
+
+}  // namespace platform

@@ -1,0 +1,158 @@
+#!/usr/bin/python3
+"""The lesson as a pupil with a screen reader and only a keyboard meets it:
+what the accessibility bus shows of every control, the spin button's
+actions, refused writes into the read-only fields, the whole task from the
+keyboard alone, and the events that announce the picture and the end of the
+run. Runs against the program that accessible_lesson.sh started."""
+
+import pyatspi
+
+from atspi_support import (
+    fail, find_all, find_one, has_state, key, program, pump, text_of, wait_for)
+
+PLACING = "ボールを置く地点を決めて、タイマーをセットしましょう。　設定できたら「スタート」を押して下さい！"
+FINISHED = "実験終了しました。結果はどうでしたか？  ※記録用紙に記入しておきましょう。"
+
+app = program()
+print("-- the controls' roles and names")
+# Every control that a pupil meets, with the role a screen reader speaks.
+expected = [
+    ("frame", "Velmora"),
+    ("label", "【課題】"),
+    ("label", "カーテンレールを斜めにセットした斜面にビー玉を転がす。160cmの地点から転がしたところ、４秒で下まで達した。"),
+    ("label", "では、この斜面で２秒で下まで転がる地点を探しなさい。"),
+    ("image", "斜面とボール"),
+    ("slider", "ボールを置く地点"),
+    ("label", "0"), ("label", "50"), ("label", "100"), ("label", "150"), ("label", "200"),
+    ("label", "ボールを置く地点"), ("text", "ボールを置く地点"), ("label", "ｃｍ"),
+    ("label", "タイマーのセット"), ("text", "タイマーのセット"), ("label", "秒"),
+    ("spin button", "タイマーの増減"),
+    ("push button", "実験スタート"),
+    ("label", "メッセージ）"),
+    ("status bar", PLACING),
+    ("push button", "終了"),
+]
+for role, name in expected:
+    find_one(app, role, name)
+fillers = [node.name for node in find_all(app, "filler") if node.name]
+if fillers:
+    fail("named objects without a role: %r" % fillers)
+print("   %d controls as expected, no named filler" % len(expected))
+
+window = find_one(app, "frame", "Velmora")
+slider = find_one(window, "slider", "ボールを置く地点")
+spinner = find_one(window, "spin button", "タイマーの増減")
+picture = find_one(window, "image", "斜面とボール")
+status = find_one(window, "status bar", PLACING)
+edit1 = find_one(window, "text", "ボールを置く地点")
+edit2 = find_one(window, "text", "タイマーのセット")
+start = find_one(window, "push button", "実験スタート")
+
+print("-- fields: labelled by their captions, read-only, writes refused")
+for field, caption in ((edit1, "ボールを置く地点"), (edit2, "タイマーのセット")):
+    labels = [
+        relation.getTarget(i)
+        for relation in field.getRelationSet()
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
+        for i in range(relation.getNTargets())
+    ]
+    if [(l.getRoleName(), l.name) for l in labels] != [("label", caption)]:
+        fail("%s is labelled by %r" % (caption, [(l.getRoleName(), l.name) for l in labels]))
+    if has_state(field, pyatspi.STATE_EDITABLE):
+        fail("%s says it is editable" % caption)
+    before = text_of(field)
+    try:
+        editable = field.queryEditableText()
+    except NotImplementedError:
+        editable = None
+    if editable is not None:
+        for write in (lambda: editable.setTextContents("1e309"), lambda: editable.insertText(0, "9", 1),
+                      lambda: editable.deleteText(0, 1), lambda: editable.pasteText(0)):
+            if write():
+                fail("a write into %s was accepted" % caption)
+    pump(0.3)
+    if text_of(field) != before:
+        fail("%s reads %r after the writes, expected %r" % (caption, text_of(field), before))
+    print("   %s: labelled by its caption, %s, still %r" % (
+        caption, "no editing interface" if editable is None else "every write refused", before))
+
+print("-- the status line is a live region")
+attributes = dict(a.split(":", 1) for a in status.getAttributes())
+for name, value in (("live", "polite"), ("container-live", "polite"), ("atomic", "true")):
+    if attributes.get(name) != value:
+        fail("status line attribute %s is %r, expected %r (all: %r)" % (name, attributes.get(name), value, attributes))
+
+print("-- the spin button's actions")
+action = spinner.queryAction()
+names = [action.getName(i) for i in range(action.nActions)]
+if names != ["Increase", "Decrease"]:
+    fail("spin button actions %r" % names)
+for index, expected_text in ((0, "0.2"), (0, "0.3"), (1, "0.2"), (1, "0.1")):
+    action.doAction(index)
+    wait_for("the time field to read %s" % expected_text, lambda: text_of(edit2) == expected_text, 5)
+    if text_of(spinner) != expected_text or abs(spinner.queryValue().currentValue - float(expected_text)) > 1e-9:
+        fail("the spin button's value is %r / %r, the field's %r" % (
+            text_of(spinner), spinner.queryValue().currentValue, expected_text))
+# The spinner's own position is back at 0: the lower arrow raises nothing.
+action.doAction(1)
+pump(0.3)
+if text_of(edit2) != "0.1":
+    fail("Decrease at the bottom changed the field to %r" % text_of(edit2))
+print("   Increase and Decrease step the field; its text is the spin button's value")
+
+events = []
+
+
+def record(event):
+    events.append((event.type, event.source.getRoleName(), event.source.name, event.any_data))
+
+
+pyatspi.Registry.registerEventListener(
+    record, "object:text-changed", "object:property-change:accessible-name",
+    "object:property-change:accessible-description", "object:property-change:accessible-value",
+    "object:value-changed")
+
+print("-- the whole lesson from the keyboard")
+wait_for("the slider to have the focus", lambda: has_state(slider, pyatspi.STATE_FOCUSED))
+key(*["Right"] * 40)
+wait_for("the position field to read 40", lambda: text_of(edit1) == "40")
+wait_for("the picture's description after the placement",
+         lambda: picture.description == "ボール: 40 cm")
+key("Tab", "Tab")
+wait_for("the time field to have the focus", lambda: has_state(edit2, pyatspi.STATE_FOCUSED))
+key(*["Up"] * 19)
+wait_for("the time field to read 2", lambda: text_of(edit2) == "2")
+if spinner.queryValue().currentValue != 2.0:
+    fail("the spin button's value is %r after Up x19" % spinner.queryValue().currentValue)
+key("Tab", "Tab")
+wait_for("the start button to have the focus", lambda: has_state(start, pyatspi.STATE_FOCUSED))
+del events[:]
+key("space")
+wait_for("the end of the run", lambda: status.name == FINISHED, 10)
+pump(0.5)
+if text_of(edit2) != "2":
+    fail("the time field reads %r after the run" % text_of(edit2))
+if picture.description != "ボール: 0 cm":
+    fail("the picture's description after the run is %r" % picture.description)
+print("   40 cm, 2 s, a run, the ball at the foot: the message line reads the closing message")
+
+print("-- the events of the run")
+status_events = [e for e in events if e[1] == "status bar"]
+inserted = [e for e in status_events if e[0] == "object:text-changed:insert"]
+renamed = [e for e in status_events if e[0] == "object:property-change:accessible-name"]
+if not inserted or inserted[-1][3] != FINISHED:
+    fail("no text insertion of the closing message on the status line: %r" % status_events)
+if not renamed or renamed[-1][2] != FINISHED:
+    fail("no name change of the status line to the closing message: %r" % status_events)
+descriptions = [e for e in events if e[0] == "object:property-change:accessible-description" and e[1] == "image"]
+if len(descriptions) < 20:
+    fail("the picture announced %d descriptions during 20 ticks" % len(descriptions))
+values = [e for e in events if e[0] in ("object:value-changed", "object:property-change:accessible-value")
+          and e[1] == "spin button"]
+if len(values) < 20:
+    fail("the spin button announced %d values during 20 ticks" % len(values))
+print("   status line: %d insertions, %d name changes; picture: %d descriptions; spin button: %d values" % (
+    len(inserted), len(renamed), len(descriptions), len(values)))
+for event in status_events[-4:]:
+    print("   %s on the %s: %r" % (event[0], event[1], event[3] if isinstance(event[3], str) else event[2]))
+print("ok: a keyboard and a screen reader do the whole lesson")

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# The lesson through the accessibility bus and the keyboard alone, on a
+# 1280 x 1024 screen under openbox (accessible_lesson.py says what it checks).
+#
+#   dbus-run-session -- accessible_lesson.sh PROGRAM
+set -uo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+program="${1:?usage: accessible_lesson.sh PROGRAM}"
+source "$here/desktop.sh"
+require_tools Xvfb openbox xdotool xprop import /usr/libexec/at-spi-bus-launcher /usr/bin/python3
+
+start_desktop 1280x1024
+start_program "$program"
+/usr/bin/python3 "$here/accessible_lesson.py" || fail "the accessible lesson failed"

@@ -1,0 +1,133 @@
+# A desktop for end-to-end tests, sourced by the scripts beside it: an Xvfb
+# screen of a given size, the accessibility bus, a real window manager
+# (openbox) and the program with accessibility switched on. The caller runs
+# under its own session bus (dbus-run-session), so nothing reaches the
+# machine's buses; every process started here is ended by its own id.
+#
+#   source desktop.sh
+#   start_desktop 1024x600          # sets DISPLAY, starts the bus and openbox
+#   start_program PROGRAM           # sets program_pid, window (the client)
+#   stop_program; stop_desktop      # or let the EXIT trap do it
+
+desktop_work="$(mktemp -d)"
+xvfb_pid=""
+bus_pid=""
+wm_pid=""
+program_pid=""
+window=""
+
+step() { echo "-- $*"; }
+fail() {
+  echo "FAIL: $*"
+  if [[ -n "$xvfb_pid" ]] && import -window root "$desktop_work/failure.png" 2>/dev/null; then
+    local shot="${E2E_FAILURE_SHOT:-$PWD/$(basename "$0" .sh)-failure.png}"
+    cp "$desktop_work/failure.png" "$shot" && echo "   screen saved to $shot"
+  fi
+  if [[ -s "$desktop_work/program.err" ]]; then
+    echo "   the program's stderr:"
+    sed 's/^/   | /' "$desktop_work/program.err" | tail -n 40
+  fi
+  exit 1
+}
+# Runs a command every 0.2 s until it succeeds or the seconds run out.
+retry() { # seconds, command...
+  local deadline=$((SECONDS + $1)); shift
+  until "$@"; do
+    ((SECONDS >= deadline)) && return 1
+    sleep 0.2
+  done
+}
+end_pid() { # variable name holding a pid
+  local pid="${!1}"
+  [[ -n "$pid" ]] || return 0
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  printf -v "$1" '%s' ""
+}
+
+stop_program() { end_pid program_pid; window=""; }
+stop_desktop() {
+  stop_program
+  end_pid wm_pid
+  end_pid bus_pid
+  end_pid xvfb_pid
+}
+desktop_cleanup() {
+  stop_desktop
+  rm -rf "$desktop_work"
+}
+trap desktop_cleanup EXIT
+
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed"
+  done
+}
+
+a11y_bus_running() {
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress 2>/dev/null |
+    grep -q 'unix:'
+}
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+start_desktop() { # WIDTHxHEIGHT
+  [[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]] || fail "no session bus: run this script under dbus-run-session"
+  step "screen $1: Xvfb, accessibility bus, openbox"
+  : >"$desktop_work/display"
+  exec 3>"$desktop_work/display"
+  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp >"$desktop_work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  retry 15 grep -q '[0-9]' "$desktop_work/display" || fail "Xvfb gave no display number: $(cat "$desktop_work/xvfb.log")"
+  export DISPLAY=":$(tr -dc '0-9' <"$desktop_work/display")"
+  export XDG_RUNTIME_DIR="$desktop_work/runtime"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+  retry 10 xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
+  # The launcher publishes the accessibility bus's address on the session
+  # bus, where both the program and the test look for it.
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$desktop_work/a11y-bus.log" 2>&1 &
+  bus_pid=$!
+  retry 10 a11y_bus_running || fail "the accessibility bus did not start: $(cat "$desktop_work/a11y-bus.log")"
+  openbox --sm-disable >"$desktop_work/openbox.log" 2>&1 &
+  wm_pid=$!
+  retry 10 wm_running || fail "openbox did not take the screen: $(cat "$desktop_work/openbox.log")"
+}
+
+# The program's client window, once it is mapped.
+find_window() {
+  kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its window appeared"
+  window=$(xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null | head -1)
+  [[ -n "$window" ]]
+}
+
+start_program() { # program, extra environment assignments...
+  local program="$1"; shift
+  step "starting $(basename "$program") on $DISPLAY"
+  env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$@" "$program" >"$desktop_work/program.out" 2>"$desktop_work/program.err" &
+  program_pid=$!
+  retry 20 find_window || fail "no visible window named Velmora"
+}
+
+# The frame's widths that the window manager announces on the client.
+frame_extents() { # -> left right top bottom
+  xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ' | tr ',' ' '
+}
+# The window's outer rectangle, frame included: sets outer_x, outer_y,
+# outer_w, outer_h.
+outer_geometry() {
+  local left right top bottom
+  read -r left right top bottom <<<"$(frame_extents)"
+  [[ -n "$bottom" ]] || return 1
+  # The client's place on the screen (xdotool counts a reparented window's
+  # offset in its frame twice).
+  local info x y w h
+  info="$(xwininfo -id "$window" 2>/dev/null)" || return 1
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  w=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  h=$(sed -n 's/^ *Height: *//p' <<<"$info")
+  outer_x=$((x - left)) outer_y=$((y - top))
+  outer_w=$((w + left + right)) outer_h=$((h + top + bottom))
+}

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The window under a real window manager (openbox) on three screens: its
+# outer size, frame included, is 870 x 640 where the screen holds it, centred;
+# on a smaller screen it takes the work area, centred, and its scroll bars
+# show; either way its bottom right corner is on the screen. Once more with
+# the window manager started after the window, so that the frame is reported
+# late.
+#
+#   dbus-run-session -- window_fits.sh PROGRAM
+set -uo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+program="${1:?usage: window_fits.sh PROGRAM}"
+source "$here/desktop.sh"
+require_tools Xvfb openbox xdotool xprop import /usr/libexec/at-spi-bus-launcher /usr/bin/python3
+
+# The work area that the window manager announces: x y width height.
+work_area() { xprop -root _NET_WORKAREA | sed -n 's/.*= *//p' | cut -d, -f1-4 | tr -d ' ' | tr ',' ' '; }
+
+expect_outer() { # expected x, y, width, height
+  [[ "$outer_x $outer_y $outer_w $outer_h" == "$1 $2 $3 $4" ]]
+}
+
+check_screen() { # WIDTHxHEIGHT, wm first (yes) or late (late)
+  local size="$1" order="$2" ax ay aw ah w h
+  start_desktop "$size"
+  if [[ "$order" == late ]]; then
+    end_pid wm_pid
+    start_program "$program"
+    sleep 0.5
+    step "openbox starts after the window"
+    openbox --sm-disable >"$desktop_work/openbox.log" 2>&1 &
+    wm_pid=$!
+    retry 10 wm_running || fail "openbox did not take the screen"
+  else
+    start_program "$program"
+  fi
+  read -r ax ay aw ah <<<"$(work_area)"
+  w=$((aw < 870 ? aw : 870)) h=$((ah < 640 ? ah : 640))
+  local x=$((ax + (aw - w) / 2)) y=$((ay + (ah - h) / 2))
+  settled() { outer_geometry && expect_outer "$x" "$y" "$w" "$h"; }
+  retry 10 settled ||
+    fail "$size ($order): the window is ${outer_w:-?} x ${outer_h:-?} at (${outer_x:-?}, ${outer_y:-?}) frame included, expected $w x $h at ($x, $y) in the work area $aw x $ah"
+  # Its bottom right corner is on the screen.
+  ((outer_x + outer_w <= ax + aw && outer_y + outer_h <= ay + ah)) || fail "$size: the corner is off the screen"
+  local bars=no
+  ((w < 870 || h < 640)) && bars=yes
+  /usr/bin/python3 "$here/scroll_bars.py" "$bars" || fail "$size: scroll bars"
+  echo "   $size ($order): outer $outer_w x $outer_h at ($outer_x, $outer_y), scroll bars: $bars"
+  stop_desktop
+}
+
+check_screen 1280x1024 first
+check_screen 1024x600 first
+check_screen 800x600 first
+check_screen 1280x1024 late
+echo "ok: the window fits every screen"
