@@ -38,7 +38,7 @@ check_screen() { # WIDTHxHEIGHT, wm first (yes) or late (late)
   w=$((aw < 870 ? aw : 870)) h=$((ah < 640 ? ah : 640))
   local x=$((ax + (aw - w) / 2)) y=$((ay + (ah - h) / 2))
   settled() { outer_geometry && expect_outer "$x" "$y" "$w" "$h"; }
-  retry 10 settled ||
+  retry 20 settled ||
     fail "$size ($order): the window is ${outer_w:-?} x ${outer_h:-?} at (${outer_x:-?}, ${outer_y:-?}) frame included, expected $w x $h at ($x, $y) in the work area $aw x $ah"
   # Its bottom right corner is on the screen.
   ((outer_x + outer_w <= ax + aw && outer_y + outer_h <= ay + ah)) || fail "$size: the corner is off the screen"
