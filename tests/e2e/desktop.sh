@@ -90,9 +90,22 @@ start_desktop() { # WIDTHxHEIGHT
   /usr/libexec/at-spi-bus-launcher --launch-immediately >"$desktop_work/a11y-bus.log" 2>&1 &
   bus_pid=$!
   retry 10 a11y_bus_running || fail "the accessibility bus did not start: $(cat "$desktop_work/a11y-bus.log")"
-  openbox --sm-disable >"$desktop_work/openbox.log" 2>&1 &
-  wm_pid=$!
-  retry 10 wm_running || fail "openbox did not take the screen: $(cat "$desktop_work/openbox.log")"
+  start_wm || fail "openbox did not take the screen: $(cat "$desktop_work/openbox.log")"
+}
+
+# Starts openbox; on a loaded machine its first connection may fail, so it
+# gets three tries.
+start_wm() {
+  local try
+  for try in 1 2 3; do
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb on $DISPLAY has ended: $(cat "$desktop_work/xvfb.log")"
+    openbox --sm-disable >"$desktop_work/openbox.log" 2>&1 &
+    wm_pid=$!
+    retry 10 wm_running && return 0
+    end_pid wm_pid
+    sleep 1
+  done
+  return 1
 }
 
 # The program's client window, once it is mapped.

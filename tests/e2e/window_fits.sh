@@ -28,9 +28,7 @@ check_screen() { # WIDTHxHEIGHT, wm first (yes) or late (late)
     start_program "$program"
     sleep 0.5
     step "openbox starts after the window"
-    openbox --sm-disable >"$desktop_work/openbox.log" 2>&1 &
-    wm_pid=$!
-    retry 10 wm_running || fail "openbox did not take the screen"
+    start_wm || fail "openbox did not take the screen: $(cat "$desktop_work/openbox.log")"
   else
     start_program "$program"
   fi
