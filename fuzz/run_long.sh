@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Longer fuzzing runs of the number texts and of Extended: fuzz/run_long.sh BUILD_DIR SECONDS
+# Longer fuzzing runs of the number texts, of Extended and of the layout parse:
+# fuzz/run_long.sh BUILD_DIR SECONDS
 # BUILD_DIR is a build configured with -DVELMORA_SANITIZE=ON (clang). Each
 # target runs SECONDS over its seeds; new inputs and any crash land in
 # BUILD_DIR/fuzz, never in the source tree.
@@ -11,7 +12,7 @@ fi
 build="$(cd "$1" && pwd)"
 seconds="${2:-300}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-targets=(fuzz_parse_integer fuzz_parse_decimal fuzz_decimal_text fuzz_extended)
+targets=(fuzz_parse_integer fuzz_parse_decimal fuzz_decimal_text fuzz_extended fuzz_parse_layout)
 
 cmake --build "$build" --target "${targets[@]}"
 status=0

@@ -1,6 +1,7 @@
 #include "platform/button.h"
 
 #include "platform/dispatch.h"
+#include "platform/property_table.h"
 #include "platform/published.h"
 
 namespace platform {
@@ -9,9 +10,11 @@ void TButton::Click() {
   if (OnClick) Dispatch([this] { OnClick(this); });
 }
 
-bool TButton::SetProperty(const std::string& name, const TPropertyValue& value) {
-  if (name == "Caption") return SetCaption(value.AsText()), true;
-  return TWinControl::SetProperty(name, value);
+TPropertyResult TButton::SetProperty(const std::string& name, const TPropertyValue& value) {
+  static const TPropertyTable<TButton> table{
+      {"Caption", Call(&TButton::SetCaption)},
+  };
+  return OrBase(table.Set(*this, name, value), [&] { return TWinControl::SetProperty(name, value); });
 }
 
 bool TButton::BindEvent(const std::string& event, const std::string& method, const TPublishedMethods& methods) {
@@ -19,9 +22,11 @@ bool TButton::BindEvent(const std::string& event, const std::string& method, con
   return false;
 }
 
-bool TBitBtn::SetProperty(const std::string& name, const TPropertyValue& value) {
-  if (name == "Kind") return value.AsText() == "bkCustom";
-  return TButton::SetProperty(name, value);
+TPropertyResult TBitBtn::SetProperty(const std::string& name, const TPropertyValue& value) {
+  static const TPropertyTable<TBitBtn> table{
+      {"Kind", Only("bkCustom")},  // no glyph
+  };
+  return OrBase(table.Set(*this, name, value), [&] { return TButton::SetProperty(name, value); });
 }
 
 }  // namespace platform

@@ -19,7 +19,7 @@ class TButton : public TWinControl {
 
   TNotifyEvent OnClick;
 
-  bool SetProperty(const std::string& name, const TPropertyValue& value) override;
+  TPropertyResult SetProperty(const std::string& name, const TPropertyValue& value) override;
   bool BindEvent(const std::string& event, const std::string& method, const TPublishedMethods& methods) override;
 
  protected:
@@ -33,7 +33,7 @@ class TButton : public TWinControl {
 class TBitBtn : public TButton {
  public:
   using TButton::TButton;
-  bool SetProperty(const std::string& name, const TPropertyValue& value) override;
+  TPropertyResult SetProperty(const std::string& name, const TPropertyValue& value) override;
 };
 
 }  // namespace platform

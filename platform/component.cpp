@@ -37,7 +37,7 @@ TComponent* TComponent::FindComponent(const std::string& name) const {
   return nullptr;
 }
 
-bool TComponent::SetProperty(const std::string&, const TPropertyValue&) { return false; }
+TPropertyResult TComponent::SetProperty(const std::string&, const TPropertyValue&) { return TPropertyResult::Unknown; }
 bool TComponent::SetReference(const std::string&, TComponent*) { return false; }
 bool TComponent::BindEvent(const std::string&, const std::string&, const TPublishedMethods&) { return false; }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/property_value.h"
+
 namespace platform {
 
 class TPublishedMethods;
@@ -18,19 +20,6 @@ class TObject {
 };
 
 using TNotifyEvent = std::function<void(TObject* sender)>;
-
-// A value of a property as the layout resource writes it.
-struct TPropertyValue {
-  enum class Kind { Integer, String, Identifier, Set };
-  Kind kind = Kind::Integer;
-  long long integer = 0;
-  std::string text;                // String and Identifier
-  std::vector<std::string> items;  // Set
-
-  bool AsBool() const;                // True / False
-  int AsInt() const;                  // Integer
-  const std::string& AsText() const;  // String or Identifier
-};
 
 // A component belongs to its owner, which destroys it; components are made by
 // the layout reader from their class name.
@@ -47,13 +36,14 @@ class TComponent : public TObject {
   const std::vector<TComponent*>& Components() const { return owned_; }
   TComponent* FindComponent(const std::string& name) const;
 
-  // Assigns one property read from the layout; false when the component has
-  // no such property or the value does not fit it.
-  virtual bool SetProperty(const std::string& name, const TPropertyValue& value);
+  // Assigns one property read from the layout.
+  virtual TPropertyResult SetProperty(const std::string& name, const TPropertyValue& value);
   // Binds an event of this component to a published method of the form.
   virtual bool BindEvent(const std::string& event, const std::string& method, const TPublishedMethods& methods);
-  // Assigns a property that names another component of the form; the reader
-  // resolves these once every component exists.
+  // A property that names another component of the form; the layout
+  // builder resolves these once every component exists. False when the
+  // component is of a class that does not fit.
+  virtual bool IsReference(const std::string&) const { return false; }
   virtual bool SetReference(const std::string& name, TComponent* component);
   // The layout reader calls this once all properties of the component are set.
   virtual void Loaded() {}

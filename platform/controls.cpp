@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/property_table.h"
 #include "platform/property_values.h"
 
 namespace platform {
@@ -79,38 +80,49 @@ void TControl::Loaded() {
   propagate();
 }
 
-bool TControl::SetProperty(const std::string& name, const TPropertyValue& value) {
-  if (name == "Left") return SetBounds(value.AsInt(), Top(), Width(), Height()), true;
-  if (name == "Top") return SetBounds(Left(), value.AsInt(), Width(), Height()), true;
-  if (name == "Width") return SetBounds(Left(), Top(), value.AsInt(), Height()), true;
-  if (name == "Height") return SetBounds(Left(), Top(), Width(), value.AsInt()), true;
-  if (name == "Color") {
-    TColor c;
-    if (!ColorFromValue(value, c)) return false;
-    SetColor(c);
-    return true;
-  }
-  if (name == "ParentColor") return SetParentColor(value.AsBool()), true;
-  if (name == "ParentFont") {
-    parentFont_ = value.AsBool();
-    FontChanged();
-    return true;
-  }
-  if (name.rfind("Font.", 0) == 0) {
-    TControlFont f = font_;
-    if (!FontPropertyFromValue(name.substr(5), value, f)) return false;
-    SetFont(f);
-    return true;
-  }
-  if (name == "AccessibleName") return SetAccessibleName(value.AsText()), true;
-  if (name == "Align") {
-    if (value.AsText() == "alClient") align_ = TAlign::alClient;
-    else if (value.AsText() == "alNone") align_ = TAlign::alNone;
-    else return false;
-    applyAlign();
-    return true;
-  }
-  return TComponent::SetProperty(name, value);
+TPropertyResult TControl::SetProperty(const std::string& name, const TPropertyValue& value) {
+  // Each one moves one edge pair or one size; the others stay.
+  using Place = void (*)(TControl&, int);
+  const auto bound = [](Place place) {
+    return [place](TControl& c, const TPropertyValue& v) {
+      int read = 0;
+      if (!ReadPropertyValue(v, read)) return false;
+      place(c, read);
+      return true;
+    };
+  };
+  const auto font = [](const char* part) {
+    return [part](TControl& c, const TPropertyValue& v) {
+      TControlFont f = c.font_;
+      if (!FontPropertyFromValue(part, v, f)) return false;
+      c.SetFont(f);
+      return true;
+    };
+  };
+  static const TPropertyTable<TControl> table{
+      {"Left", bound([](TControl& c, int x) { c.SetBounds(x, c.Top(), c.Width(), c.Height()); })},
+      {"Top", bound([](TControl& c, int y) { c.SetBounds(c.Left(), y, c.Width(), c.Height()); })},
+      {"Width", bound([](TControl& c, int w) { c.SetBounds(c.Left(), c.Top(), w, c.Height()); })},
+      {"Height", bound([](TControl& c, int h) { c.SetBounds(c.Left(), c.Top(), c.Width(), h); })},
+      {"Color",
+       [](TControl& c, const TPropertyValue& v) {
+         TColor color;
+         if (!ColorFromValue(v, color)) return false;
+         c.SetColor(color);
+         return true;
+       }},
+      {"ParentColor", Call(&TControl::SetParentColor)},
+      {"ParentFont", Member(&TControl::parentFont_, &TControl::FontChanged)},
+      {"Font.Name", font("Name")},
+      {"Font.Height", font("Height")},
+      {"Font.Color", font("Color")},
+      {"Font.Style", font("Style")},
+      {"Font.Charset", font("Charset")},
+      {"AccessibleName", Call(&TControl::SetAccessibleName)},
+      {"Align", Enum(&TControl::align_, {{"alNone", TAlign::alNone}, {"alClient", TAlign::alClient}},
+                     &TControl::applyAlign)},
+  };
+  return OrBase(table.Set(*this, name, value), [&] { return TComponent::SetProperty(name, value); });
 }
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
@@ -122,10 +134,12 @@ TWinControl::~TWinControl() {
   while (!controls_.empty()) controls_.back()->SetParent(nullptr);
 }
 
-bool TWinControl::SetProperty(const std::string& name, const TPropertyValue& value) {
-  if (name == "TabOrder") return tabOrder_ = value.AsInt(), true;
-  if (name == "TabStop") return SetTabStop(value.AsBool()), true;
-  return TControl::SetProperty(name, value);
+TPropertyResult TWinControl::SetProperty(const std::string& name, const TPropertyValue& value) {
+  static const TPropertyTable<TWinControl> table{
+      {"TabOrder", Member(&TWinControl::tabOrder_)},
+      {"TabStop", Call(&TWinControl::SetTabStop)},
+  };
+  return OrBase(table.Set(*this, name, value), [&] { return TControl::SetProperty(name, value); });
 }
 
 std::vector<TWinControl*> TWinControl::TabStops() const {

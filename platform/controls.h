@@ -66,7 +66,7 @@ class TControl : public TComponent {
   // what assistive technology reads out for a control that shows no text of
   // its own (labels and buttons are named by their captions, an edit by the
   // label whose FocusControl it is).
-  bool SetProperty(const std::string& name, const TPropertyValue& value) override;
+  TPropertyResult SetProperty(const std::string& name, const TPropertyValue& value) override;
   void Loaded() override;
 
  protected:
@@ -120,7 +120,7 @@ class TWinControl : public TControl {
   // The controls that take the focus, in tab order through the whole tree.
   std::vector<TWinControl*> TabStops() const;
 
-  bool SetProperty(const std::string& name, const TPropertyValue& value) override;
+  TPropertyResult SetProperty(const std::string& name, const TPropertyValue& value) override;
 
  protected:
   void FontChanged() override;

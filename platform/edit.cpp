@@ -1,12 +1,16 @@
 #include "platform/edit.h"
 
+#include "platform/property_table.h"
+
 namespace platform {
 
-bool TEdit::SetProperty(const std::string& name, const TPropertyValue& value) {
-  if (name == "Text") return SetText(value.AsText()), true;
-  if (name == "ReadOnly") return SetReadOnly(value.AsBool()), true;
-  if (name == "AutoSelect") return value.AsBool();
-  return TWinControl::SetProperty(name, value);
+TPropertyResult TEdit::SetProperty(const std::string& name, const TPropertyValue& value) {
+  static const TPropertyTable<TEdit> table{
+      {"Text", Call(&TEdit::SetText)},
+      {"ReadOnly", Call(&TEdit::SetReadOnly)},
+      {"AutoSelect", Only(true)},
+  };
+  return OrBase(table.Set(*this, name, value), [&] { return TWinControl::SetProperty(name, value); });
 }
 
 }  // namespace platform

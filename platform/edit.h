@@ -18,7 +18,7 @@ class TEdit : public TWinControl {
   bool ReadOnly() const;                  // binding
   void SetReadOnly(bool readOnly);        // binding
 
-  bool SetProperty(const std::string& name, const TPropertyValue& value) override;
+  TPropertyResult SetProperty(const std::string& name, const TPropertyValue& value) override;
 
  protected:
   void ColorChanged() override;  // binding

@@ -1,13 +1,10 @@
 #include "platform/form.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "platform/dispatch.h"
-#include "platform/exceptions.h"
-#include "platform/form_reader.h"
 #include "platform/popup_menu.h"
-#include "platform/resources.h"
+#include "platform/property_table.h"
 
 namespace platform {
 
@@ -15,21 +12,23 @@ TForm::~TForm() {
   if (onDestroyed_) onDestroyed_();
 }
 
-bool TForm::SetProperty(const std::string& name, const TPropertyValue& value) {
-  if (name == "Caption") return SetCaption(value.AsText()), true;
-  if (name == "Width") return outerWidth_ = value.AsInt(), true;
-  if (name == "Height") return outerHeight_ = value.AsInt(), true;
-  if (name == "Left" || name == "Top") return TControl::SetProperty(name, value);
-  if (name == "Position") {
-    if (value.AsText() == "poScreenCenter") position_ = TPosition::poScreenCenter;
-    else if (value.AsText() == "poDesigned") position_ = TPosition::poDesigned;
-    else return false;
-    return true;
-  }
-  // The layout was stated for 96 pixels per inch and a form text height of
-  // 12 pixels; the binding scales logical pixels for other screens by itself.
-  if (name == "PixelsPerInch" || name == "TextHeight" || name == "OldCreateOrder") return true;
-  return TWinControl::SetProperty(name, value);
+TPropertyResult TForm::SetProperty(const std::string& name, const TPropertyValue& value) {
+  // Width and Height are the outer size, frame included; Left and Top are
+  // the control's own.
+  static const TPropertyTable<TForm> table{
+      {"Caption", Call(&TForm::SetCaption)},
+      {"Width", Member(&TForm::outerWidth_)},
+      {"Height", Member(&TForm::outerHeight_)},
+      {"Position", Enum(&TForm::position_,
+                        {{"poDesigned", TPosition::poDesigned}, {"poScreenCenter", TPosition::poScreenCenter}})},
+      // OnCreate comes once the construction has finished.
+      {"OldCreateOrder", Only(false)},
+      // The layout is stated for 96 pixels per inch and a form text height of
+      // 12 pixels; the binding scales logical pixels for other screens.
+      {"PixelsPerInch", Only(96)},
+      {"TextHeight", Only(12)},
+  };
+  return OrBase(table.Set(*this, name, value), [&] { return TWinControl::SetProperty(name, value); });
 }
 
 bool TForm::BindEvent(const std::string& event, const std::string& method, const TPublishedMethods& methods) {
@@ -44,10 +43,11 @@ bool TForm::SetReference(const std::string& name, TComponent* component) {
   return true;
 }
 
-bool TForm::BindField(const std::string& name, TComponent* component) {
+TForm::TFieldBinding TForm::BindField(const std::string& name, TComponent* component) {
   auto it = fields_.find(name);
-  if (it == fields_.end()) return true;
-  return bound_[name] = it->second(component);
+  if (it == fields_.end()) return TFieldBinding::NotPublished;
+  bound_[name] = it->second(component);
+  return bound_[name] ? TFieldBinding::Bound : TFieldBinding::OtherClass;
 }
 
 std::vector<std::string> TForm::UnboundFields() const {
@@ -55,12 +55,6 @@ std::vector<std::string> TForm::UnboundFields() const {
   for (const auto& [name, bind] : fields_)
     if (auto it = bound_.find(name); it == bound_.end() || !it->second) names.push_back(name);
   return names;
-}
-
-void TForm::LoadLayout(const std::string& resourceName, const std::string& className) {
-  const std::optional<std::string_view> text = FindResource(resourceName);
-  if (!text) throw EResNotFound(FormatMessage("%s リソースが見つかりません", className));
-  ReadLayout(std::string(*text), *this);
 }
 
 void TForm::Loaded() {

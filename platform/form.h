@@ -1,6 +1,7 @@
 #pragma once
 // A form: a top-level window whose components come from a layout resource
-// and whose published fields and methods the layout binds by name.
+// (see layout_build.h) and whose published fields and methods the layout
+// binds by name.
 
 #include <functional>
 #include <map>
@@ -51,8 +52,9 @@ class TForm : public TWinControl {
   // furthest controls. A smaller client area shows scroll bars.
   TPoint LayoutExtent() const;
 
-  bool SetProperty(const std::string& name, const TPropertyValue& value) override;
+  TPropertyResult SetProperty(const std::string& name, const TPropertyValue& value) override;
   bool BindEvent(const std::string& event, const std::string& method, const TPublishedMethods& methods) override;
+  bool IsReference(const std::string& name) const override { return name == "PopupMenu"; }
   bool SetReference(const std::string& name, TComponent* component) override;
   void Loaded() override;
 
@@ -73,15 +75,11 @@ class TForm : public TWinControl {
     return methods_.Find<Signature>(name);
   }
   const TPublishedMethods& Methods() const { return methods_; }
-  // Binds a component to the field of its name; false when the field is of
-  // another class. Fields that no component filled are listed by UnboundFields.
-  bool BindField(const std::string& name, TComponent* component);
+  // Binds a component to the published field of its name. Fields that no
+  // component filled are listed by UnboundFields.
+  enum class TFieldBinding { Bound, NotPublished, OtherClass };
+  TFieldBinding BindField(const std::string& name, TComponent* component);
   std::vector<std::string> UnboundFields() const;
-
- protected:
-  // Builds the components from the named layout resource; EResNotFound
-  // ("<class> リソースが見つかりません") when it is missing.
-  void LoadLayout(const std::string& resourceName, const std::string& className);
 
  private:
   // The window takes the layout's extent, tab order and outer size (binding).

@@ -1,5 +1,7 @@
 #include "platform/label.h"
 
+#include "platform/property_table.h"
+
 namespace platform {
 
 void TLabel::SetCaption(std::string caption) {
@@ -10,17 +12,15 @@ void TLabel::SetCaption(std::string caption) {
   Invalidate();
 }
 
-bool TLabel::SetProperty(const std::string& name, const TPropertyValue& value) {
-  if (name == "Caption") return SetCaption(value.AsText()), true;
-  if (name == "AutoSize") {
-    autoSize_ = value.AsBool();
-    adjustSize();
-    return true;
-  }
-  if (name == "StatusLine") return statusLine_ = value.AsBool(), true;
-  if (name == "WordWrap") return !value.AsBool();
-  if (name == "Alignment") return value.AsText() == "taLeftJustify";
-  return TControl::SetProperty(name, value);
+TPropertyResult TLabel::SetProperty(const std::string& name, const TPropertyValue& value) {
+  static const TPropertyTable<TLabel> table{
+      {"Caption", Call(&TLabel::SetCaption)},
+      {"AutoSize", Member(&TLabel::autoSize_, &TLabel::adjustSize)},
+      {"StatusLine", Member(&TLabel::statusLine_)},
+      {"WordWrap", Only(false)},
+      {"Alignment", Only("taLeftJustify")},
+  };
+  return OrBase(table.Set(*this, name, value), [&] { return TControl::SetProperty(name, value); });
 }
 
 bool TLabel::SetReference(const std::string& name, TComponent* component) {

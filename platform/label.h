@@ -20,7 +20,8 @@ class TLabel : public TControl {
   // A status line: assistive technology announces each new caption.
   bool StatusLine() const { return statusLine_; }
 
-  bool SetProperty(const std::string& name, const TPropertyValue& value) override;
+  TPropertyResult SetProperty(const std::string& name, const TPropertyValue& value) override;
+  bool IsReference(const std::string& name) const override { return name == "FocusControl"; }
   bool SetReference(const std::string& name, TComponent* component) override;
   void Loaded() override;
 

@@ -1,16 +1,8 @@
 #include "platform/panel.h"
 
+#include "platform/property_table.h"
+
 namespace platform {
-namespace {
-
-bool bevelFromText(const std::string& text, TBevelCut& cut) {
-  if (text == "bvNone") return cut = TBevelCut::bvNone, true;
-  if (text == "bvLowered") return cut = TBevelCut::bvLowered, true;
-  if (text == "bvRaised") return cut = TBevelCut::bvRaised, true;
-  return false;
-}
-
-}  // namespace
 
 TRect TPanel::ClientRect() const {
   const int inset = (bevelOuter_ != TBevelCut::bvNone ? bevelWidth_ : 0) +
@@ -18,11 +10,15 @@ TRect TPanel::ClientRect() const {
   return TRect{inset, inset, Width() - inset, Height() - inset};
 }
 
-bool TPanel::SetProperty(const std::string& name, const TPropertyValue& value) {
-  if (name == "BevelOuter") return bevelFromText(value.AsText(), bevelOuter_);
-  if (name == "BevelInner") return bevelFromText(value.AsText(), bevelInner_);
-  if (name == "BevelWidth") return bevelWidth_ = value.AsInt(), true;
-  return TWinControl::SetProperty(name, value);
+TPropertyResult TPanel::SetProperty(const std::string& name, const TPropertyValue& value) {
+  static const std::initializer_list<std::pair<const char*, TBevelCut>> cuts{
+      {"bvNone", TBevelCut::bvNone}, {"bvLowered", TBevelCut::bvLowered}, {"bvRaised", TBevelCut::bvRaised}};
+  static const TPropertyTable<TPanel> table{
+      {"BevelOuter", Enum(&TPanel::bevelOuter_, cuts, &TPanel::Invalidate)},
+      {"BevelInner", Enum(&TPanel::bevelInner_, cuts, &TPanel::Invalidate)},
+      {"BevelWidth", Member(&TPanel::bevelWidth_, &TPanel::Invalidate)},
+  };
+  return OrBase(table.Set(*this, name, value), [&] { return TWinControl::SetProperty(name, value); });
 }
 
 }  // namespace platform

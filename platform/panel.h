@@ -17,7 +17,7 @@ class TPanel : public TWinControl {
   // Inside both bevels: where a child aligned to the client sits.
   TRect ClientRect() const override;
 
-  bool SetProperty(const std::string& name, const TPropertyValue& value) override;
+  TPropertyResult SetProperty(const std::string& name, const TPropertyValue& value) override;
 
  private:
   TBevelCut bevelOuter_ = TBevelCut::bvRaised;

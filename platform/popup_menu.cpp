@@ -1,6 +1,7 @@
 #include "platform/popup_menu.h"
 
 #include "platform/dispatch.h"
+#include "platform/property_table.h"
 #include "platform/published.h"
 
 namespace platform {
@@ -9,11 +10,13 @@ void TMenuItem::Click() {
   if (OnClick) Dispatch([this] { OnClick(this); });
 }
 
-bool TMenuItem::SetProperty(const std::string& name, const TPropertyValue& value) {
-  if (name == "Caption") return caption_ = value.AsText(), true;
-  if (name == "Checked") return checked_ = value.AsBool(), true;
-  if (name == "AutoCheck") return !value.AsBool();  // the handler alone sets the mark
-  return TComponent::SetProperty(name, value);
+TPropertyResult TMenuItem::SetProperty(const std::string& name, const TPropertyValue& value) {
+  static const TPropertyTable<TMenuItem> table{
+      {"Caption", Member(&TMenuItem::caption_)},
+      {"Checked", Member(&TMenuItem::checked_)},
+      {"AutoCheck", Only(false)},  // the handler alone sets the mark
+  };
+  return OrBase(table.Set(*this, name, value), [&] { return TComponent::SetProperty(name, value); });
 }
 
 bool TMenuItem::BindEvent(const std::string& event, const std::string& method, const TPublishedMethods& methods) {
@@ -21,9 +24,11 @@ bool TMenuItem::BindEvent(const std::string& event, const std::string& method, c
   return false;
 }
 
-bool TPopupMenu::SetProperty(const std::string& name, const TPropertyValue& value) {
-  if (name == "AutoPopup") return value.AsBool();
-  return TComponent::SetProperty(name, value);
+TPropertyResult TPopupMenu::SetProperty(const std::string& name, const TPropertyValue& value) {
+  static const TPropertyTable<TPopupMenu> table{
+      {"AutoPopup", Only(true)},
+  };
+  return OrBase(table.Set(*this, name, value), [&] { return TComponent::SetProperty(name, value); });
 }
 
 }  // namespace platform

@@ -22,7 +22,7 @@ class TMenuItem : public TComponent {
 
   TNotifyEvent OnClick;
 
-  bool SetProperty(const std::string& name, const TPropertyValue& value) override;
+  TPropertyResult SetProperty(const std::string& name, const TPropertyValue& value) override;
   bool BindEvent(const std::string& event, const std::string& method, const TPublishedMethods& methods) override;
 
  private:
@@ -39,7 +39,7 @@ class TPopupMenu : public TComponent {
   // Opens the menu at a point of the screen and runs the chosen item's OnClick.
   void Popup(int x, int y);  // binding
 
-  bool SetProperty(const std::string& name, const TPropertyValue& value) override;
+  TPropertyResult SetProperty(const std::string& name, const TPropertyValue& value) override;
 
  private:
   std::vector<TMenuItem*> items_;

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/component.h"
 #include "platform/graphics_types.h"
+#include "platform/property_value.h"
 
 namespace platform {
 

@@ -2,6 +2,7 @@
 
 #include "platform/dispatch.h"
 #include "platform/exceptions.h"
+#include "platform/property_table.h"
 #include "platform/published.h"
 
 namespace platform {
@@ -36,13 +37,13 @@ void TTimer::update() {
   }
 }
 
-bool TTimer::SetProperty(const std::string& name, const TPropertyValue& value) {
-  if (name == "Enabled") {
-    enabled_ = value.AsBool();
-    return true;
-  }
-  if (name == "Interval") return interval_ = value.AsInt(), true;
-  return TComponent::SetProperty(name, value);
+TPropertyResult TTimer::SetProperty(const std::string& name, const TPropertyValue& value) {
+  // The timer starts in Loaded, once its handler is bound.
+  static const TPropertyTable<TTimer> table{
+      {"Enabled", Member(&TTimer::enabled_)},
+      {"Interval", Member(&TTimer::interval_)},
+  };
+  return OrBase(table.Set(*this, name, value), [&] { return TComponent::SetProperty(name, value); });
 }
 
 void TTimer::Loaded() {

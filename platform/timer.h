@@ -30,7 +30,7 @@ class TTimer : public TComponent {
 
   TNotifyEvent OnTimer;
 
-  bool SetProperty(const std::string& name, const TPropertyValue& value) override;
+  TPropertyResult SetProperty(const std::string& name, const TPropertyValue& value) override;
   bool BindEvent(const std::string& event, const std::string& method, const TPublishedMethods& methods) override;
   void Loaded() override;
 

@@ -1,6 +1,7 @@
 #include "platform/track_bar.h"
 
 #include "platform/dispatch.h"
+#include "platform/property_table.h"
 #include "platform/published.h"
 
 namespace platform {
@@ -15,24 +16,25 @@ void TTrackBar::Changed() {
   if (OnChange) Dispatch([this] { OnChange(this); });
 }
 
-bool TTrackBar::SetProperty(const std::string& name, const TPropertyValue& value) {
-  if (name == "Max") max_ = value.AsInt();
-  else if (name == "Min") min_ = value.AsInt();
-  else if (name == "LineSize") lineSize_ = value.AsInt();
-  else if (name == "PageSize") pageSize_ = value.AsInt();
-  else if (name == "Frequency") frequency_ = value.AsInt();
-  else if (name == "Position") return peerSetPosition(value.AsInt()), true;
-  else if (name == "Orientation") return value.AsText() == "trHorizontal";
-  else if (name == "TickMarks") {
-    if (value.AsText() == "tmBoth") tickMarks_ = TTickMark::tmBoth;
-    else if (value.AsText() == "tmBottomRight") tickMarks_ = TTickMark::tmBottomRight;
-    else if (value.AsText() == "tmTopLeft") tickMarks_ = TTickMark::tmTopLeft;
-    else return false;
-  } else if (name == "TickStyle") return value.AsText() == "tsAuto";
-  else if (name == "SelStart" || name == "SelEnd") return value.AsInt() == 0;  // no selection is shown
-  else return TWinControl::SetProperty(name, value);
-  applyRange();
-  return true;
+TPropertyResult TTrackBar::SetProperty(const std::string& name, const TPropertyValue& value) {
+  static const TPropertyTable<TTrackBar> table{
+      {"Min", Member(&TTrackBar::min_, &TTrackBar::applyRange)},
+      {"Max", Member(&TTrackBar::max_, &TTrackBar::applyRange)},
+      {"LineSize", Member(&TTrackBar::lineSize_, &TTrackBar::applyRange)},
+      {"PageSize", Member(&TTrackBar::pageSize_, &TTrackBar::applyRange)},
+      {"Frequency", Member(&TTrackBar::frequency_, &TTrackBar::applyRange)},
+      {"Position", Call(&TTrackBar::peerSetPosition)},
+      {"TickMarks", Enum(&TTrackBar::tickMarks_,
+                         {{"tmBoth", TTickMark::tmBoth},
+                          {"tmBottomRight", TTickMark::tmBottomRight},
+                          {"tmTopLeft", TTickMark::tmTopLeft}},
+                         &TTrackBar::applyRange)},
+      {"Orientation", Only("trHorizontal")},
+      {"TickStyle", Only("tsAuto")},
+      {"SelStart", Only(0)},  // no selection is shown
+      {"SelEnd", Only(0)},
+  };
+  return OrBase(table.Set(*this, name, value), [&] { return TWinControl::SetProperty(name, value); });
 }
 
 bool TTrackBar::BindEvent(const std::string& event, const std::string& method, const TPublishedMethods& methods) {

@@ -26,7 +26,7 @@ class TTrackBar : public TWinControl {
 
   TNotifyEvent OnChange;
 
-  bool SetProperty(const std::string& name, const TPropertyValue& value) override;
+  TPropertyResult SetProperty(const std::string& name, const TPropertyValue& value) override;
   bool BindEvent(const std::string& event, const std::string& method, const TPublishedMethods& methods) override;
 
   // The slider's scroll notification: runs OnChange through the dispatch.

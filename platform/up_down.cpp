@@ -3,6 +3,7 @@
 #include "platform/edit.h"
 
 #include "platform/dispatch.h"
+#include "platform/property_table.h"
 #include "platform/published.h"
 
 namespace platform {
@@ -16,14 +17,16 @@ void TUpDown::Press(TUDBtnType button) {
   if (OnClick) Dispatch([this, button] { OnClick(this, button); });
 }
 
-bool TUpDown::SetProperty(const std::string& name, const TPropertyValue& value) {
-  if (name == "Min") return min_ = value.AsInt(), true;
-  if (name == "Max") return max_ = value.AsInt(), true;
-  if (name == "Position") return position_ = value.AsInt(), true;
-  if (name == "Increment") return increment_ = value.AsInt(), true;
-  if (name == "Wrap") return wrap_ = value.AsBool(), true;
-  if (name == "Orientation") return value.AsText() == "udVertical";
-  return TWinControl::SetProperty(name, value);
+TPropertyResult TUpDown::SetProperty(const std::string& name, const TPropertyValue& value) {
+  static const TPropertyTable<TUpDown> table{
+      {"Min", Member(&TUpDown::min_)},
+      {"Max", Member(&TUpDown::max_)},
+      {"Position", Member(&TUpDown::position_)},
+      {"Increment", Member(&TUpDown::increment_)},
+      {"Wrap", Member(&TUpDown::wrap_)},
+      {"Orientation", Only("udVertical")},
+  };
+  return OrBase(table.Set(*this, name, value), [&] { return TWinControl::SetProperty(name, value); });
 }
 
 bool TUpDown::SetReference(const std::string& name, TComponent* component) {

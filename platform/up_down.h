@@ -37,8 +37,9 @@ class TUpDown : public TWinControl {
 
   TUDClickEvent OnClick;
 
-  bool SetProperty(const std::string& name, const TPropertyValue& value) override;
+  TPropertyResult SetProperty(const std::string& name, const TPropertyValue& value) override;
   bool BindEvent(const std::string& event, const std::string& method, const TPublishedMethods& methods) override;
+  bool IsReference(const std::string& name) const override { return name == "Field"; }
   bool SetReference(const std::string& name, TComponent* component) override;
 
  private:

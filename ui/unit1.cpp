@@ -6,6 +6,7 @@
 #include "experiment/number_text.h"
 #include "experiment/state.h"
 #include "experiment/time_steps.h"
+#include "platform/layout_build.h"
 #include "render/scene.h"
 #include "ui/messages.h"
 
@@ -17,7 +18,7 @@ TForm1* Form1 = nullptr;
 
 TForm1::TForm1(platform::TComponent* owner) : TForm(owner) {
   publish();
-  LoadLayout("TFORM1", "TForm1");
+  platform::LoadLayout(*this, "TFORM1", "TForm1");
 }
 
 void TForm1::publish() {
