@@ -84,10 +84,10 @@ if(VELMORA_DPKG_SHLIBDEPS)
   # dpkg-shlibdeps adds the libraries the binary links (Qt Gui and Core among
   # them) to the ones listed here.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6 (>= 6.4), fonts-ipafont-gothic")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6 (>= 6.4), fonts-ipafont-gothic, qt6-translations-l10n")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "libqt6widgets6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6core6 (>= 6.4), fonts-ipafont-gothic")
+      "libqt6widgets6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6core6 (>= 6.4), libqt6dbus6 (>= 6.4), fonts-ipafont-gothic, qt6-translations-l10n")
 endif()
 
 include(CPack)

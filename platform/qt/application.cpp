@@ -58,6 +58,7 @@ void TApplication::Initialize(int& argc, char** argv) {
   const QIcon icon = mainIcon();
   if (!icon.isNull()) QApplication::setWindowIcon(icon);
   InstallToolkitServices();
+  InstallQtTranslations();
   ReadDecimalSeparatorFromSystem();
   qApp->installEventFilter(new LocaleWatcher(qApp));
 }

@@ -3,6 +3,8 @@
 // application object does this when it starts; a program that makes its own
 // QApplication (a test, a benchmark) calls InstallToolkitServices.
 
+#include <string>
+
 namespace platform {
 
 // All of the below.
@@ -14,5 +16,9 @@ void InstallGlyphSource();
 // Makes the window's face resolve to IPAPGothic (then IPAGothic and the
 // desktop's sans serif) where it is missing. Safe to call more than once.
 void InstallFontSubstitutions();
+// Loads Qt's translations of its own texts for a locale ("ja_JP"; empty for
+// the user's): false when Qt has none for it. The application object does
+// this for the user's locale when it starts.
+bool InstallQtTranslations(const std::string& localeName = "");
 
 }  // namespace platform

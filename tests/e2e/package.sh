@@ -21,7 +21,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ "$(field Section)" == education ]] || fail "Section is '$(field Section)'"
 [[ -n "$(field Maintainer)" ]] || fail "no Maintainer"
 depends="$(field Depends)"
-for dependency in 'libqt6widgets6 (>= 6.4)' libqt6gui6 libqt6core6 fonts-ipafont-gothic; do
+for dependency in 'libqt6widgets6 (>= 6.4)' libqt6gui6 libqt6core6 fonts-ipafont-gothic qt6-translations-l10n; do
   [[ "$depends" == *"$dependency"* ]] || fail "Depends lacks $dependency: $depends"
 done
 contents="$(dpkg -c "$deb")"
