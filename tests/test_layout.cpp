@@ -343,3 +343,20 @@ TEST_F(Layout, ALongMessageIsCutAtTheLabelsRightEdge) {
 }
 
 }  // namespace
+
+TEST_F(Layout, TheSlidersTrackShowsNoSelection) {
+  // The desktop style fills the track up to the thumb in its highlight
+  // colour (blue); the track shows no selection at any position.
+  showAndActivate();
+  for (int position : {0, 100, 200}) {
+    form().TrackBar1->SetPosition(position);
+    const QImage slider = platform::WidgetOf(form().TrackBar1)->grab().toImage();
+    int coloured = 0;
+    for (int y = 0; y < slider.height(); ++y)
+      for (int x = 0; x < slider.width(); ++x) {
+        const QColor c = slider.pixelColor(x, y);
+        if (c.blue() - c.red() > 60) ++coloured;
+      }
+    EXPECT_EQ(coloured, 0) << "at position " << position;
+  }
+}

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QProxyStyle>
 #include <QSlider>
+#include <QStyleOptionSlider>
 
 #include "platform/qt/handle.h"
 
@@ -13,9 +14,25 @@ namespace platform {
 namespace {
 
 // A left click on the track pages towards the pointer instead of jumping to
-// it, whatever the desktop style prefers.
+// it, whatever the desktop style prefers. The track shows no selection: the
+// styles that fill the track up to the thumb in the highlight colour draw
+// the track with a transparent highlight, then tick marks and thumb (with
+// its focus mark) as usual.
 class TrackStyle : public QProxyStyle {
  public:
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                          const QWidget* widget) const override {
+    const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control != CC_Slider || !slider || !(slider->subControls & SC_SliderGroove))
+      return QProxyStyle::drawComplexControl(control, option, painter, widget);
+    QStyleOptionSlider track = *slider;
+    track.subControls = SC_SliderGroove;
+    track.palette.setColor(QPalette::Highlight, Qt::transparent);
+    QProxyStyle::drawComplexControl(control, &track, painter, widget);
+    QStyleOptionSlider thumb = *slider;
+    thumb.subControls = slider->subControls & ~SC_SliderGroove;
+    if (thumb.subControls) QProxyStyle::drawComplexControl(control, &thumb, painter, widget);
+  }
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* data) const override {
     if (hint == SH_Slider_AbsoluteSetButtons) return Qt::NoButton;
