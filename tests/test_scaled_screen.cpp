@@ -1,0 +1,46 @@
+// A screen with two device pixels to the pixel (a 4K screen at 200 %, or
+// QT_SCALE_FACTOR=2; CMake gives this program such a screen): the window
+// keeps its layout in pixels, and the picture is shown crisp, each of its
+// pixels a solid 2 x 2 block of one of its own colours.
+#include <QImage>
+#include <QPixmap>
+#include <QSet>
+#include <QTest>
+#include <QWidget>
+
+#include "platform/qt/handle.h"
+#include "tests/support/form_fixture.h"
+
+namespace {
+
+using velmora_test::FormTest;
+
+using ScaledScreen = FormTest;
+
+TEST_F(ScaledScreen, ThePictureIsShownCrispAtTwiceTheSize) {
+  showAndActivate();
+  form().TrackBar1->SetPosition(40);
+  QWidget* image = platform::WidgetOf(form().Image1);
+  ASSERT_EQ(image->devicePixelRatioF(), 2.0) << "this program runs on a screen of device pixel ratio 2";
+  EXPECT_EQ(image->size(), QSize(841, 337));
+  const QImage shown = image->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), QSize(2 * 841, 2 * 337));
+
+  const platform::TBitmap& bitmap = picture();
+  int blurred = 0;
+  int wrong = 0;
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      const QRgb want = bitmap.Bits()[y * bitmap.Width() + x] | 0xFF000000u;
+      const QRgb block[] = {shown.pixel(2 * x, 2 * y), shown.pixel(2 * x + 1, 2 * y), shown.pixel(2 * x, 2 * y + 1),
+                            shown.pixel(2 * x + 1, 2 * y + 1)};
+      for (QRgb p : block) {
+        if (p != block[0]) ++blurred;
+        if ((p | 0xFF000000u) != want) ++wrong;
+      }
+    }
+  EXPECT_EQ(blurred, 0) << "device pixels of one picture pixel differ";
+  EXPECT_EQ(wrong, 0) << "device pixels differ from the picture's";
+}
+
+}  // namespace
