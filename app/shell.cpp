@@ -1,6 +1,8 @@
 #include "app/shell.h"
 
 #include <cstdio>
+#include <new>
+#include <string>
 
 #include "platform/application.h"
 #include "platform/exceptions.h"
@@ -8,25 +10,29 @@
 #include "ui/unit1.h"
 
 namespace app {
-
-const char* NoDisplayMessage() { return platform::NoDisplayMessage(); }
+namespace {
+int refuse(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+  return 2;
+}
+}  // namespace
 
 int RunProgram(int argc, char** argv, const ShellOptions& options) {
-  if (*NoDisplayMessage()) {
-    std::fprintf(stderr, "%s\n", NoDisplayMessage());
-    return 2;
-  }
+  if (const std::string line = platform::NoDisplayMessage(argc, argv); !line.empty()) return refuse(line);
   platform::TApplication& application = *platform::Application();
   int exitCode = 0;
   try {
     try {
       application.SetVersion(VELMORA_VERSION);
-      platform::InitializeWithoutToolkitAbort(application, argc, argv);
+      if (const std::string line = platform::InitializeWithoutToolkitAbort(application, argc, argv); !line.empty())
+        return refuse(line);
       application.SetTitle("Velmora");
       if (options.beforeCreate) options.beforeCreate();
       application.CreateForm(ui::Form1);
       if (options.runMessageLoop) application.Run();
     } catch (const platform::Exception&) {
+      throw;
+    } catch (const std::bad_alloc&) {
       throw;
     } catch (...) {
       // A thrown object of another kind is reported as an error without text.
@@ -35,6 +41,9 @@ int RunProgram(int argc, char** argv, const ShellOptions& options) {
   } catch (const platform::Exception& error) {
     application.ShowException(error);
     exitCode = 1;
+  } catch (const std::bad_alloc&) {
+    // The box would need memory too; the line on stderr does not.
+    return refuse(platform::OutOfMemoryMessage());
   }
   return exitCode;
 }

@@ -12,11 +12,9 @@ struct ShellOptions {
 };
 
 // 0 after a normal close; 1 when start-up failed (after its error box);
-// 2 when no display could be opened.
+// 2 when the program cannot start on this display or machine at all (no
+// display, refused, unknown platform plugin, too few colours, no memory),
+// after one line on stderr that names the cause.
 int RunProgram(int argc, char** argv, const ShellOptions& options = {});
-
-// The one line printed when no display can be opened, or empty when the
-// environment names one (a last check happens when Qt connects).
-const char* NoDisplayMessage();
 
 }  // namespace app

@@ -1,21 +1,31 @@
 #pragma once
 // What the program's entry asks of the binding before and while the toolkit
 // comes up: whether a display can be had at all, and the toolkit's start-up
-// without its own way of failing.
+// without its own way of failing. Every refusal is one line for stderr that
+// names its cause; the program then ends with exit code 2.
+
+#include <string>
 
 namespace platform {
 
 class TApplication;
 
 // The one line to print when no display can be opened, or empty when the
-// environment names one (a last check happens when the toolkit connects)
-// (binding).
-const char* NoDisplayMessage();
+// environment or a -display argument names one (a last check happens when
+// the toolkit connects) (binding).
+std::string NoDisplayMessage(int argc, char** argv);
 
-// TApplication::Initialize with the toolkit's start-up messages held back:
-// when it cannot reach the display, the process prints one line that names
-// what to set and ends with exit code 2, instead of the toolkit's abort; on
-// success the held messages follow (binding).
-void InitializeWithoutToolkitAbort(TApplication& application, int& argc, char** argv);
+// TApplication::Initialize with the toolkit's start-up messages held back.
+// When the toolkit cannot start (no X server answers, the server refuses the
+// connection, the platform plugin is unknown or cannot be loaded, memory runs
+// out), the process prints the one line that names the cause and ends here
+// with exit code 2, instead of the toolkit's abort. Once it is up, returns the
+// line for a display that cannot show the window (too few colours), or empty;
+// the held messages follow on stderr (binding).
+std::string InitializeWithoutToolkitAbort(TApplication& application, int& argc, char** argv);
+
+// The line for a start-up that ran out of memory; it names the limit on the
+// address space when one is set (ulimit -v).
+std::string OutOfMemoryMessage();
 
 }  // namespace platform

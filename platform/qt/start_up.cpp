@@ -1,12 +1,20 @@
-// The desktop binding's start-up guard: Qt's display errors as one line and
-// an exit code.
+// The desktop binding's start-up guard: every way in which Qt fails to come
+// up on a display becomes one line that names the cause, and exit code 2.
 #include "platform/start_up.h"
 
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QByteArray>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QScreen>
 #include <QString>
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -17,79 +25,238 @@ namespace {
 
 constexpr const char* kNoDisplay =
     "velmora: no display could be opened; set DISPLAY to the X display to use (for example DISPLAY=:0)";
+// Below this depth Qt's X11 binding has no image format to paint in: the
+// window stays black.
+constexpr int kLeastDepth = 15;
 
-bool namesX11() {
-  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-  return platform.isEmpty() || platform.startsWith("xcb");
+// A setting as the user gave it: Qt lets an argument (-display, -platform,
+// also spelt with two dashes) win over the environment variable.
+struct Named {
+  std::string value;
+  std::string source;  // "-display", "DISPLAY", ... or empty when unset
+};
+
+Named named(int argc, char** argv, const char* option, const char* variable) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    const char* arg = argv[i];
+    if (arg[0] == '-' && arg[1] == '-') ++arg;
+    if (std::strcmp(arg, option) == 0) return {argv[i + 1], option};
+  }
+  const QByteArray value = qgetenv(variable);
+  if (value.isEmpty()) return {};
+  return {value.toStdString(), variable};
 }
 
-bool isDisplayFailure(const QString& message) {
-  return message.contains(QLatin1String("could not connect to display")) ||
-         message.contains(QLatin1String("Could not load the Qt platform plugin")) ||
-         message.contains(QLatin1String("no Qt platform plugin could be initialized"));
+bool namesX11(const Named& platform) { return platform.value.empty() || platform.value.rfind("xcb", 0) == 0; }
+
+// What reaches stderr behind Qt's back while it starts: libxcb writes the X
+// server's reason for refusing a connection straight to the descriptor. A
+// pipe stands in for it (non-blocking: past 64 KiB, more text is dropped
+// rather than the start held up); on success the text goes on to stderr.
+class StderrCapture {
+ public:
+  StderrCapture() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (saved_ < 0 || dup2(fds[1], STDERR_FILENO) < 0) {
+      close(fds[0]);
+      if (saved_ >= 0) close(saved_);
+      saved_ = -1;
+    } else {
+      reader_ = fds[0];
+    }
+    close(fds[1]);
+  }
+  ~StderrCapture() {
+    const std::string text = Release();
+    if (!text.empty()) (void)!write(STDERR_FILENO, text.data(), text.size());
+  }  // on the way out of a start-up that threw
+  StderrCapture(const StderrCapture&) = delete;
+  StderrCapture& operator=(const StderrCapture&) = delete;
+
+  // Puts stderr back and returns what was written to it meanwhile.
+  std::string Release() {
+    if (saved_ < 0) return {};
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    saved_ = -1;
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(reader_, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    close(reader_);
+    reader_ = -1;
+    return text;
+  }
+
+ private:
+  int saved_ = -1;
+  int reader_ = -1;
+};
+
+// The first line of a text, without the line end and the NUL byte that
+// libxcb writes after it.
+std::string firstLine(const std::string& text) {
+  std::string line = text.substr(0, text.find('\n'));
+  while (!line.empty() && (line.back() == '\0' || line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  return line;
 }
 
-// While the toolkit comes up, its messages are held back: when it cannot reach
-// the display it says so in three lines and then ends the process with abort()
-// and a core dump. The pupil's teacher gets one line that names the variable to
-// set and an ordinary exit code instead; on success the held messages follow.
-std::vector<std::pair<QtMsgType, QString>>& heldMessages() {
-  static std::vector<std::pair<QtMsgType, QString>> messages;
-  return messages;
+// The text between a marker and the next stop, from the first message that has the marker.
+std::string between(const QStringList& messages, const QString& marker, const QString& stop) {
+  for (const QString& message : messages) {
+    const qsizetype at = message.indexOf(marker);
+    if (at < 0) continue;
+    const qsizetype from = at + marker.size();
+    const qsizetype to = message.indexOf(stop, from);
+    return message.mid(from, to < 0 ? -1 : to - from).toStdString();
+  }
+  return {};
 }
 
-QtMessageHandler previousHandler = nullptr;
+bool anyContains(const QStringList& messages, const char* text) {
+  for (const QString& message : messages)
+    if (message.contains(QLatin1String(text))) return true;
+  return false;
+}
 
-void forward(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (previousHandler) previousHandler(type, context, message);
+// Why dlopen refuses the platform plugin, in the loader's words.
+std::string loaderError(const std::string& plugin) {
+  const QString path = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libq") +
+                       QString::fromStdString(plugin) + QStringLiteral(".so");
+  if (void* handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL)) {
+    dlclose(handle);
+    return {};
+  }
+  const char* error = dlerror();
+  return error ? error : "";
+}
+
+struct StartUp {
+  Named display;
+  Named platform;
+  StderrCapture* capture = nullptr;
+  QtMessageHandler previousHandler = nullptr;
+  std::vector<std::pair<QtMsgType, QString>> held;
+};
+StartUp* current = nullptr;
+
+std::string inQuotes(const std::string& text) { return "\"" + text + "\""; }
+
+// The line for a fatal message of Qt's start-up, or empty for one that is
+// not about the display or the platform plugin.
+std::string causeOf(const QString& fatal) {
+  QStringList messages{fatal};
+  for (const auto& [type, text] : current->held) messages << text;
+  const Named& display = current->display;
+  const Named& platform = current->platform;
+  const std::string plugin = platform.value.empty() ? "xcb" : platform.value;
+
+  const std::string unknown = between(messages, QStringLiteral("Could not find the Qt platform plugin \""), "\"");
+  if (!unknown.empty()) {
+    const std::string installed = between(messages, QStringLiteral("Available platform plugins are: "), ".");
+    return "velmora: there is no Qt platform plugin " + inQuotes(unknown) + " (named by " + platform.source +
+           "); the installed ones are: " + (installed.empty() ? std::string("none") : installed) +
+           " (xcb draws on the X display)";
+  }
+  if (anyContains(messages, "could not connect to display")) {
+    const std::string reason = firstLine(current->capture->Release());
+    const std::string where = "the display " + inQuotes(display.value);
+    if (!reason.empty())
+      return "velmora: the X server on " + where + " refused the connection (" + reason +
+             "); start the program in that display's session, or set XAUTHORITY to its authority file";
+    if (display.source == "-display")
+      return "velmora: no X server answers on " + where +
+             " given by -display; name a running X display (for example -display :0)";
+    return "velmora: no X server answers on " + where +
+           "; set DISPLAY to a running X display (for example DISPLAY=:0)";
+  }
+  if (anyContains(messages, "Could not load the Qt platform plugin")) {
+    const std::string error = loaderError(plugin);
+    if (error.find("failed to map segment") != std::string::npos ||
+        error.find("Cannot allocate memory") != std::string::npos)
+      return OutOfMemoryMessage();
+    return "velmora: the Qt platform plugin " + inQuotes(plugin) + " is installed but cannot be loaded" +
+           (error.empty() ? std::string() : ": " + error);
+  }
+  if (anyContains(messages, "no Qt platform plugin could be initialized"))
+    return "velmora: the Qt platform plugin " + inQuotes(plugin) + " could not start";
+  return {};
+}
+
+void forward(QtMessageHandler handler, QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (handler) handler(type, context, message);
   else std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
+// Qt says why it cannot start in a few lines and then ends the process with
+// abort() and a core dump. The pupil's teacher gets one line that names the
+// cause and an ordinary exit code instead.
 void startUpMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type != QtFatalMsg) {
-    heldMessages().emplace_back(type, message);
+    current->held.emplace_back(type, message);
     return;
   }
-  if (isDisplayFailure(message)) {
-    const QByteArray display = qgetenv("DISPLAY");
-    if (namesX11() && !display.isEmpty())
-      std::fprintf(stderr,
-                   "velmora: no X server answers on the display \"%s\"; set DISPLAY to a running X display "
-                   "(for example DISPLAY=:0)\n",
-                   display.constData());
-    else
-      std::fprintf(stderr, "%s\n", kNoDisplay);
+  const std::string line = causeOf(message);
+  if (!line.empty()) {
+    current->capture->Release();
+    std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
     std::_Exit(2);
   }
-  for (const auto& [heldType, text] : heldMessages()) forward(heldType, context, text);
-  forward(type, context, message);
+  // Not a failure of the display: everything goes out as Qt wrote it.
+  const std::string written = current->capture->Release();
+  if (!written.empty()) (void)!write(STDERR_FILENO, written.data(), written.size());
+  for (const auto& [heldType, text] : current->held) forward(current->previousHandler, heldType, context, text);
+  current->held.clear();
+  forward(current->previousHandler, type, context, message);
 }
-
-class HeldStartUpMessages {
- public:
-  HeldStartUpMessages() { previousHandler = qInstallMessageHandler(startUpMessageHandler); }
-  ~HeldStartUpMessages() {
-    qInstallMessageHandler(previousHandler);
-    const QMessageLogContext context;
-    for (const auto& [type, text] : heldMessages()) forward(type, context, text);
-    heldMessages().clear();
-  }
-  HeldStartUpMessages(const HeldStartUpMessages&) = delete;
-  HeldStartUpMessages& operator=(const HeldStartUpMessages&) = delete;
-};
 
 }  // namespace
 
-const char* NoDisplayMessage() {
-  if (namesX11() && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+std::string NoDisplayMessage(int argc, char** argv) {
+  if (namesX11(named(argc, argv, "-platform", "QT_QPA_PLATFORM")) &&
+      named(argc, argv, "-display", "DISPLAY").value.empty() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
     return kNoDisplay;
-  return "";
+  return {};
 }
 
-void InitializeWithoutToolkitAbort(TApplication& application, int& argc, char** argv) {
-  HeldStartUpMessages held;
-  application.Initialize(argc, argv);
+std::string InitializeWithoutToolkitAbort(TApplication& application, int& argc, char** argv) {
+  StartUp startUp;
+  startUp.display = named(argc, argv, "-display", "DISPLAY");
+  startUp.platform = named(argc, argv, "-platform", "QT_QPA_PLATFORM");
+  std::string written;
+  {
+    StderrCapture capture;
+    startUp.capture = &capture;
+    current = &startUp;
+    startUp.previousHandler = qInstallMessageHandler(startUpMessageHandler);
+    // Qt's handler and stderr come back also when the start-up throws.
+    struct Restore {
+      StartUp& startUp;
+      ~Restore() {
+        qInstallMessageHandler(startUp.previousHandler);
+        current = nullptr;
+      }
+    } restore{startUp};
+    application.Initialize(argc, argv);
+    written = capture.Release();
+  }
+
+  // A refusal is the one line; what Qt and its libraries said on the way is
+  // left out.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (namesX11(startUp.platform) && screen && screen->depth() < kLeastDepth) {
+    const int depth = screen->depth();
+    return "velmora: the display " + inQuotes(startUp.display.value) + " shows only " +
+           std::to_string(1L << depth) + " colours (" + std::to_string(depth) +
+           "-bit); the window needs 15-bit colour or more: start the X server with a depth of 16 or 24";
+  }
+  if (!written.empty()) (void)!write(STDERR_FILENO, written.data(), written.size());
+  const QMessageLogContext context;
+  for (const auto& [type, text] : startUp.held) forward(startUp.previousHandler, type, context, text);
+  return {};
 }
 
 }  // namespace platform

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Every way in which the program cannot start on a display or machine ends
+# with exit code 2 after one line on stderr that names the cause, never with
+# the toolkit's abort: no display named, no X server on the one named (by
+# DISPLAY or by -display), a server that refuses the connection (no cookie, a
+# wrong cookie), an unknown platform plugin (QT_QPA_PLATFORM, -platform), too
+# little memory (ulimit -v), and a display with too few colours.
+#
+#   start_up_errors.sh PROGRAM
+set -uo pipefail
+program="$(realpath "${1:?usage: start_up_errors.sh PROGRAM}")"
+for tool in Xvfb xauth mcookie; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+work="$(mktemp -d)"
+servers=()
+cleanup() {
+  local pid
+  for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+
+# An X server of its own: prints its display; extra arguments go to Xvfb.
+xvfb() { # name, Xvfb arguments...
+  local name="$1"; shift
+  exec 3>"$work/$name.display"
+  Xvfb -displayfd 3 -nolisten tcp "$@" >"$work/$name.log" 2>&1 &
+  servers+=($!)
+  exec 3>&-
+  local _
+  for _ in $(seq 50); do grep -q '[0-9]' "$work/$name.display" && break; sleep 0.2; done
+  echo ":$(tr -dc '0-9' <"$work/$name.display")"
+}
+
+# A display number whose socket does not exist, so that no server answers.
+unused_display() {
+  local n
+  for n in 64999 64998 64997 64996; do
+    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || { echo ":$n"; return 0; }
+  done
+  return 1
+}
+
+# One row: the line must match every pattern (grep -E) given after the
+# command, separated from it by --.
+check() { # label, command..., --, patterns...
+  local label="$1"; shift
+  local command=()
+  while (($#)) && [[ "$1" != -- ]]; do command+=("$1"); shift; done
+  shift
+  (cd "$work" && ulimit -c 0 && "${command[@]}" >"$work/out" 2>"$work/err")
+  local code=$? ok=1
+  local lines
+  lines=$(grep -c . "$work/err")
+  if [[ $code -ne 2 ]]; then echo "FAIL ($label): exit code $code, expected 2"; ok=0; fi
+  if [[ $lines -ne 1 ]]; then echo "FAIL ($label): $lines lines on stderr, expected one"; ok=0; fi
+  local pattern
+  for pattern in "$@"; do
+    grep -qE -- "$pattern" "$work/err" || { echo "FAIL ($label): stderr does not say /$pattern/"; ok=0; }
+  done
+  if ((ok)); then
+    echo "ok ($label): $(head -1 "$work/err")"
+  else
+    sed 's/^/  | /' "$work/err"
+    failures=$((failures + 1))
+  fi
+}
+
+# The environment of a desktop session, less what each row changes.
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+session=(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XAUTHORITY)
+good="$(xvfb good -screen 0 1024x768x24)"
+no_server="$(unused_display)" || { echo "FAIL: found no unused display number"; exit 1; }
+touch "$work/auth"
+guarded="$(xvfb guarded -auth "$work/auth" -screen 0 1024x768x24)"
+xauth -f "$work/auth" add "$guarded" . "$(mcookie)"
+xauth -f "$work/wrong" add "$guarded" . "$(mcookie)" 2>/dev/null
+few_colours="$(xvfb few-colours -screen 0 1024x768x8)"
+
+check "DISPLAY unset" "${session[@]}" -u DISPLAY "$program" -- 'no display could be opened' 'set DISPLAY'
+check "no X server on DISPLAY" "${session[@]}" DISPLAY="$no_server" "$program" -- \
+  "no X server answers on the display \"$no_server\"" 'set DISPLAY'
+check "no X server on -display" "${session[@]}" DISPLAY="$good" "$program" -display "$no_server" -- \
+  "no X server answers on the display \"$no_server\" given by -display"
+check "-display without DISPLAY" "${session[@]}" -u DISPLAY "$program" -display "$no_server" -- \
+  "\"$no_server\" given by -display"
+check "authorisation refused: no cookie" "${session[@]}" DISPLAY="$guarded" XAUTHORITY=/dev/null "$program" -- \
+  "X server on the display \"$guarded\" refused the connection \\(Authorization required" 'XAUTHORITY'
+check "authorisation refused: wrong cookie" "${session[@]}" DISPLAY="$guarded" XAUTHORITY="$work/wrong" "$program" -- \
+  'refused the connection \(Invalid MIT-MAGIC-COOKIE-1 key\)'
+check "unknown plugin in QT_QPA_PLATFORM" "${session[@]}" DISPLAY="$good" QT_QPA_PLATFORM=bogus "$program" -- \
+  'no Qt platform plugin "bogus" \(named by QT_QPA_PLATFORM\)' 'installed ones are: .*xcb'
+check "unknown plugin after -platform" "${session[@]}" DISPLAY="$good" "$program" -platform bogus -- \
+  '"bogus" \(named by -platform\)'
+check "too few colours" "${session[@]}" DISPLAY="$few_colours" "$program" -- \
+  "the display \"$few_colours\" shows only 256 colours \\(8-bit\\)" 'depth of 16 or 24'
+
+# Out of memory: the tightest address-space limit under which the program
+# gets past the dynamic loader (below it, the loader itself fails, before any
+# of the program's code runs). Where the limit lies depends on the libraries.
+limit=""
+for try in $(seq 60000 2000 200000); do
+  (ulimit -v "$try" && "${session[@]}" DISPLAY="$good" "$program" >/dev/null 2>"$work/loader") </dev/null &
+  pid=$!
+  ( sleep 10; kill "$pid" 2>/dev/null ) &
+  watchdog=$!
+  wait "$pid"; code=$?
+  kill "$watchdog" 2>/dev/null; wait "$watchdog" 2>/dev/null
+  if [[ $code -ne 127 ]] || ! grep -q 'error while loading shared libraries' "$work/loader"; then limit=$try; break; fi
+done
+if [[ -n "$limit" ]]; then
+  check "out of memory (ulimit -v $limit)" bash -c 'ulimit -v "$1" && shift && exec "$@"' - "$limit" \
+    "${session[@]}" DISPLAY="$good" "$program" -- "not enough memory to start; the address space is limited to $limit KiB \\(ulimit -v\\)"
+else
+  echo "FAIL (out of memory): the loader failed under every limit up to 200000 KiB"; failures=$((failures + 1))
+fi
+exit $((failures > 0))
