@@ -155,4 +155,24 @@ print("   status line: %d insertions, %d name changes; picture: %d descriptions;
     len(inserted), len(renamed), len(descriptions), len(values)))
 for event in status_events[-4:]:
     print("   %s on the %s: %r" % (event[0], event[1], event[3] if isinstance(event[3], str) else event[2]))
+print("-- Qt's own texts in the session's language")
+# Shift+Tab from the start button reaches the position field; the Menu key
+# opens its edit menu, which a Japanese session reads in Japanese.
+key("shift+Tab")
+wait_for("the position field to have the focus", lambda: has_state(edit1, pyatspi.STATE_FOCUSED))
+# Qt lists no popup menu among the program's windows; a screen reader
+# meets the menu's items as they take the focus.
+focused = []
+pyatspi.Registry.registerEventListener(
+    lambda e: focused.append((e.source.getRoleName(), e.source.name)) if e.detail1 else None,
+    "object:state-changed:focused", "object:state-changed:selected")
+key("Menu")
+pump(0.5)
+key("Down")
+items = wait_for("a menu item to take the focus",
+                 lambda: [name for role, name in focused if role == "menu item" and name], 5)
+key("Escape")
+if not any(name.startswith("コピー") for name in items):
+    fail("the edit menu reads %r in a Japanese session" % items)
+print("   the edit menu reads %s" % ", ".join(items))
 print("ok: a keyboard and a screen reader do the whole lesson")

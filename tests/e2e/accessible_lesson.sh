@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The lesson through the accessibility bus and the keyboard alone, on a
-# 1280 x 1024 screen under openbox (accessible_lesson.py says what it checks).
+# The lesson through the accessibility bus and the keyboard alone, in a
+# Japanese session on a 1280 x 1024 screen under openbox (accessible_lesson.py
+# says what it checks).
 #
 #   dbus-run-session -- accessible_lesson.sh PROGRAM
 set -uo pipefail
@@ -10,5 +11,6 @@ source "$here/desktop.sh"
 require_tools Xvfb openbox xdotool xprop import /usr/libexec/at-spi-bus-launcher /usr/bin/python3
 
 start_desktop 1280x1024
-start_program "$program"
+# A Japanese session, as in the classroom.
+start_program "$program" LANG=ja_JP.UTF-8 LANGUAGE=ja
 /usr/bin/python3 "$here/accessible_lesson.py" || fail "the accessible lesson failed"
