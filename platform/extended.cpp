@@ -73,7 +73,8 @@ struct Rounded {
   bool overflow;
 };
 
-Rounded RoundToFormat(int precision, int emin, int emax, std::int64_t e, Wide s) {
+template <int precision, int emin, int emax>
+Rounded RoundToFormat(std::int64_t e, Wide s) {
   const int length = s.BitLength();  // s != 0
   const std::int64_t lead = e + length - 1;
   const std::int64_t q = (lead > emin ? lead : emin) - (precision - 1);
@@ -94,7 +95,7 @@ Rounded RoundToFormat(int precision, int emin, int emax, std::int64_t e, Wide s)
     }
     if (roundBit && (sticky || (m & 1))) {
       ++m;
-      if (m == 0 || (precision < 64 && m == (std::uint64_t{1} << precision))) {
+      if (m == (precision < 64 ? std::uint64_t{1} << (precision % 64) : 0)) {
         // Carried out of the mantissa: one more exponent, and a leading bit only.
         m = std::uint64_t{1} << (precision - 1);
         ++resultQ;
@@ -107,7 +108,7 @@ Rounded RoundToFormat(int precision, int emin, int emax, std::int64_t e, Wide s)
 
 Extended Pack(bool negative, std::int64_t e, Wide s) {
   if (s.IsZero()) return Zero(negative);
-  const Rounded r = RoundToFormat(64, 1 - kBias, kBias, e, s);
+  const Rounded r = RoundToFormat<64, 1 - kBias, kBias>(e, s);
   if (r.overflow) return Infinite(negative);
   if (r.m == 0) return Zero(negative);
   const int biased = (r.m & kLeadingBit) ? static_cast<int>(r.q + 63 + kBias) : 0;
@@ -214,15 +215,32 @@ Extended Div(Extended a, Extended b) {
   const std::uint64_t high = x.m >= y.m ? 1 : 0;
   std::uint64_t remainder = 0;
   const std::uint64_t low = extended_wide::Div(high ? x.m - y.m : x.m, 0, y.m, remainder);
-  std::uint64_t extra = 0;
-  for (int i = 0; i < 2; ++i) {
-    const bool carry = (remainder >> 63) != 0;
-    remainder <<= 1;
-    extra <<= 1;
-    if (carry || remainder >= y.m) {
-      remainder -= y.m;
-      extra |= 1;
+  // value = (high * 2^64 + low + remainder / y.m) * 2^e
+  const std::int64_t e = x.q - y.q - 64;
+  const std::int64_t biased = e + 63 + high + kBias;
+  if (biased >= 1 && biased < 0x7FFF) {
+    // A normal result (before the rounding): its 64 bits and the rounding
+    // straight from the quotient and the remainder.
+    std::uint64_t m = high ? kLeadingBit | (low >> 1) : low;
+    const bool roundBit = high ? (low & 1) != 0 : ((remainder >> 63) != 0 || (remainder << 1) >= y.m);
+    const bool sticky = high ? remainder != 0 : (remainder >> 63) != 0 || (remainder << 1) != y.m;
+    int field = static_cast<int>(biased);
+    m += static_cast<std::uint64_t>(roundBit) & (static_cast<std::uint64_t>(sticky) | (m & 1));
+    if (m == 0) {  // carried out of the mantissa
+      m = kLeadingBit;
+      if (++field == 0x7FFF) return Infinite(negative);
     }
+    return Extended::FromBits(static_cast<std::uint16_t>(SignField(negative) | field), m);
+  }
+  // Near the ends of the range: two more quotient bits and a sticky one for
+  // the general rounding, which knows the denormals and the overflow.
+  std::uint64_t extra = 0;
+  for (int i = 0; i < 2; ++i) {  // without branches: the bits are as good as random
+    const std::uint64_t carry = remainder >> 63;
+    remainder <<= 1;
+    const std::uint64_t take = carry | (remainder >= y.m ? 1u : 0u);
+    remainder -= y.m & (std::uint64_t{0} - take);
+    extra = (extra << 1) | take;
   }
   Wide quotient = Wide{high, low}.ShiftLeft(2);
   quotient.lo |= extra;
@@ -256,7 +274,7 @@ double ToDouble(Extended x) {
     bits = 0x7FF0000000000000u;
   } else if (!x.IsZero()) {
     const Unpacked u = Unpack(x);
-    const Rounded r = RoundToFormat(53, -1022, 1023, u.q, Wide{0, u.m});
+    const Rounded r = RoundToFormat<53, -1022, 1023>(u.q, Wide{0, u.m});
     if (r.overflow) {
       bits = 0x7FF0000000000000u;
     } else if (r.m != 0) {

@@ -85,8 +85,9 @@ constexpr Wide MulInt128(std::uint64_t a, std::uint64_t b) {
 }
 constexpr std::uint64_t DivInt128(std::uint64_t hi, std::uint64_t lo, std::uint64_t d, std::uint64_t& remainder) {
   const unsigned __int128 n = (static_cast<unsigned __int128>(hi) << 64) | lo;
-  remainder = static_cast<std::uint64_t>(n % d);
-  return static_cast<std::uint64_t>(n / d);
+  const std::uint64_t q = static_cast<std::uint64_t>(n / d);
+  remainder = lo - q * d;  // below d, so its low 64 bits are all of it
+  return q;
 }
 constexpr Wide Mul(std::uint64_t a, std::uint64_t b) { return MulInt128(a, b); }
 constexpr std::uint64_t Div(std::uint64_t hi, std::uint64_t lo, std::uint64_t d, std::uint64_t& remainder) {
