@@ -56,21 +56,26 @@ done <<<"$redraw"
 ((found)) || row "Redraw" "FAILED" "-" "-" "<= 2 fills" "no"
 
 echo "run_all: Extended, portable against native" >&2
-# Each program prints CSV; the medians of 9 repetitions are kept, per item
-# for the rows that process 256 items per iteration.
-extended_medians() {  # program -> lines "name nanoseconds"
-  "$bin/$1" --benchmark_min_time=0.1 --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
-    --benchmark_format=csv 2>>"$log" | tee -a "$log" |
-    awk -F, '$1 ~ /_median"?$/ { name = $1; gsub(/"|_median|BM_/, "", name); per = (name == "RunOf40Ticks") ? 1 : 256
-      printf "%s %.2f\n", name, $3 / per }'
+# The two programs take turns, three rounds of three repetitions each, so that
+# a change of the machine's load falls on both; of each row's 9 samples the
+# median is kept, per item for the rows that process 256 items per iteration.
+samples="$(mktemp)"
+for round in 1 2 3; do
+  for program in bench_extended bench_extended_portable; do
+    "$bin/$program" --benchmark_min_time=0.1 --benchmark_repetitions=3 --benchmark_format=csv 2>>"$log" |
+      tee -a "$log" | awk -F, -v p="$program" '$1 ~ /^"?BM_/ && $1 !~ /_(mean|median|stddev|cv)"?$/ {
+        name = $1; gsub(/"|BM_/, "", name); print p, name, $3 / ((name == "RunOf40Ticks") ? 1 : 256) }' >>"$samples"
+  done
+done
+extended_median() {  # program row -> nanoseconds
+  awk -v p="$1" -v k="$2" '$1 == p && $2 == k { print $3 }' "$samples" | sort -g |
+    awk '{ v[NR] = $1 } END { if (NR) printf "%.2f", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
-native="$(extended_medians bench_extended)"
-portable="$(extended_medians bench_extended_portable)"
 for op in Add Multiply Divide DecimalText DecimalParse RunOf40Ticks; do
-  n="$(awk -v k="$op" '$1 == k { print $2 }' <<<"$native")"
-  p="$(awk -v k="$op" '$1 == k { print $2 }' <<<"$portable")"
+  n="$(extended_median bench_extended "$op")"
+  p="$(extended_median bench_extended_portable "$op")"
   label="Extended: $op, portable against native (median of 9)"
-  [[ "$op" == RunOf40Ticks ]] && label="Extended: a run of 40 ticks (0.1 test, count-down, motion, ball box), portable against native"
+  [[ "$op" == RunOf40Ticks ]] && label="Extended: a run of 40 ticks (0.1 test, count-down, motion, ball box), portable against native (median of 9)"
   if [[ -z "$n" || -z "$p" ]]; then
     row "$label" "FAILED" "-" "-" "<= 3 x native" "no"
     continue
@@ -80,7 +85,8 @@ for op in Add Multiply Divide DecimalText DecimalParse RunOf40Ticks; do
   row "$label" "$p ns" "$n ns native" "$ratio" "<= 3 x native" "$met"
 done
 # A tick's share of a core at one tick per 100 ms, in the slower build.
-p="$(awk '$1 == "RunOf40Ticks" { print $2 }' <<<"$portable")"
+p="$(extended_median bench_extended_portable RunOf40Ticks)"
+rm -f "$samples"
 if [[ -n "$p" ]]; then
   share="$(awk -v p="$p" 'BEGIN { printf "%.5f", p / 40 / 100e6 * 100 }')"
   met="$(awk -v s="$share" 'BEGIN { print (s < 2) ? "yes" : "no" }')"

@@ -68,6 +68,7 @@ TEST(Extended, EachOperationRoundsItsExactResultOnce) {
       {"a carry out of the mantissa moves into the exponent", '+', AtOne(~0ULL), Pow2(-64), 2},
       {"subtraction across the binade borrows exactly", '-', 1, Pow2(-64), Extended::FromBits(16382, ~0ULL)},
       {"cancellation to zero is +0", '-', 0.1, 0.1, 0},
+      {"cancellation to zero is +0 from the negative side too", '+', -0.1, 0.1, 0},
       {"-0 + -0 stays -0", '+', -Extended(), -Extended(), -Extended()},
       {"an operand far below only rounds", '-', 1, Pow2(-200), 1},
       {"1/3", '/', 1, 3, Extended::FromBits(0x3FFD, 0xAAAAAAAAAAAAAAAB)},
