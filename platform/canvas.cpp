@@ -60,14 +60,16 @@ int findFirst(const std::uint32_t* px, int i, int end, std::uint32_t key) {
 // pixels, painted, and the rows above and below are scanned for runs that
 // continue the region. A span never rescans the part of the row it came
 // from that its parent span covered, so most pixels are read once.
+// Returns the bounds of the painted pixels.
 template <bool Border>
-void spanFill(TBitmap& bmp, int x, int y, std::uint32_t key, std::uint32_t fill) {
+TRect spanFill(TBitmap& bmp, int x, int y, std::uint32_t key, std::uint32_t fill) {
   // A pixel belongs to the region when it is not the border colour (border
   // mode) or is the surface colour (surface mode).
   auto inside = [key](std::uint32_t p) { return sameRgb(p, key) != Border; };
 
-  if (!bmp.Contains(x, y) || !inside(bmp.Scanline(y)[x])) return;
-  if (!Border && sameRgb(key, fill)) return;  // the surface would not change
+  if (!bmp.Contains(x, y) || !inside(bmp.Scanline(y)[x])) return {};
+  if (!Border && sameRgb(key, fill)) return {};  // the surface would not change
+  TRect painted{x, y, x + 1, y + 1};
 
   const int w = bmp.Width(), h = bmp.Height();
   // Painted pixels may look like unpainted region pixels (the brush colour
@@ -120,6 +122,8 @@ void spanFill(TBitmap& bmp, int x, int y, std::uint32_t key, std::uint32_t fill)
     r = findFirst<Border>(px, r + 1, w, key) - 1;
     fillWords(px + l, static_cast<std::size_t>(r - l + 1), fill);
     markDone(s.y, l, r);
+    painted = TRect{std::min(painted.Left, l), std::min(painted.Top, s.y), std::max(painted.Right, r + 1),
+                    std::max(painted.Bottom, s.y + 1)};
 
     const int d = s.y - s.from;  // the direction the fill came in, or 0
     for (int next : {s.y - 1, s.y + 1}) {
@@ -133,6 +137,7 @@ void spanFill(TBitmap& bmp, int x, int y, std::uint32_t key, std::uint32_t fill)
       }
     }
   }
+  return painted;
 }
 
 }  // namespace
@@ -176,7 +181,17 @@ int TFont::PixelHeight() const {
 
 // ---- TCanvas ---------------------------------------------------------------
 
-void TCanvas::changed() {
+TCanvas::TCanvas(TBitmap& bitmap) : bitmap_(&bitmap), changes_(TRect{0, 0, bitmap.Width(), bitmap.Height()}) {}
+
+TRect TCanvas::TakeChangedRect() { return changes_.TakeChanged(); }
+
+void TCanvas::changed(TStroke stroke) {
+  const TRect whole{0, 0, bitmap_->Width(), bitmap_->Height()};
+  stroke.box = TRect{std::max(stroke.box.Left, 0), std::max(stroke.box.Top, 0), std::min(stroke.box.Right, whole.Right),
+                     std::min(stroke.box.Bottom, whole.Bottom)};
+  if (stroke.box.isEmpty()) stroke.box = TRect{};
+  const bool startsOver = stroke.kind == TStroke::Kind::kFill && stroke.box == whole;
+  changes_.Record(std::move(stroke), startsOver);
   if (OnChange) OnChange();
 }
 
@@ -195,8 +210,9 @@ void TCanvas::fillClipped(const TRect& rect, std::uint32_t word) {
 }
 
 void TCanvas::FillRect(const TRect& rect) {
-  fillClipped(rect, TBitmap::ToWord(Brush.Color));
-  changed();
+  const std::uint32_t word = TBitmap::ToWord(Brush.Color);
+  fillClipped(rect, word);
+  changed({TStroke::Kind::kFill, {rect.Left, rect.Top, rect.Right, rect.Bottom, word}, {}, rect});
 }
 
 void TCanvas::MoveTo(int x, int y) { penPos_ = TPoint{x, y}; }
@@ -208,6 +224,11 @@ void TCanvas::LineTo(int x, int y) {
   penPos_ = TPoint{x, y};
   const std::uint32_t word = TBitmap::ToWord(Pen.Color);
   const i64 w = bmp.Width(), h = bmp.Height();
+  // The pixels lie between the two ends.
+  const TStroke stroke{TStroke::Kind::kLine, {x0, y0, x1, y1, word}, {},
+                       TRect{static_cast<int>(std::min(x0, x1)), static_cast<int>(std::min(y0, y1)),
+                             static_cast<int>(std::min<i64>(std::max(x0, x1) + 1, INT32_MAX)),
+                             static_cast<int>(std::min<i64>(std::max(y0, y1) + 1, INT32_MAX))}};
 
   if (y0 == y1 || x0 == x1) {
     // A straight run, start included, end excluded: [lo, hi) along its axis.
@@ -228,7 +249,7 @@ void TCanvas::LineTo(int x, int y) {
         for (i64 row = lo; row < hi; ++row) bmp.Scanline(static_cast<int>(row))[fixed] = word;
       }
     }
-    changed();
+    changed(stroke);
     return;
   }
 
@@ -280,16 +301,14 @@ void TCanvas::LineTo(int x, int y) {
       }
     }
   }
-  changed();
+  changed(stroke);
 }
 
 void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
   const std::uint32_t key = TBitmap::ToWord(color), fill = TBitmap::ToWord(Brush.Color);
-  if (style == TFillStyle::fsBorder)
-    spanFill<true>(*bitmap_, x, y, key, fill);
-  else
-    spanFill<false>(*bitmap_, x, y, key, fill);
-  changed();
+  const TRect painted = style == TFillStyle::fsBorder ? spanFill<true>(*bitmap_, x, y, key, fill)
+                                                      : spanFill<false>(*bitmap_, x, y, key, fill);
+  changed({TStroke::Kind::kFloodFill, {x, y, key, style == TFillStyle::fsBorder, fill}, {}, painted});
 }
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
@@ -299,8 +318,12 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   // Rows of the box that are visible; columns are clipped per row.
   const i64 jFirst = std::max<i64>(0, -static_cast<i64>(y1));
   const i64 jLast = std::min<i64>(h - 1, static_cast<i64>(bmp.Height()) - 1 - y1);
+  const TStroke stroke{TStroke::Kind::kEllipse,
+                       {x1, y1, x2, y2, TBitmap::ToWord(Pen.Color), TBitmap::ToWord(Brush.Color)},
+                       {},
+                       TRect{x1, y1, x2, y2}};
   if (w <= 0 || h <= 0 || jFirst > jLast || x2 <= 0 || x1 >= bmp.Width()) {
-    changed();
+    changed(stroke);
     return;
   }
 
@@ -364,7 +387,7 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     above = here;
     here = below;
   }
-  changed();
+  changed(stroke);
 }
 
 }  // namespace platform

@@ -26,7 +26,7 @@
 //                (advance width x TextHeight) in the brush colour.
 // Everything is clipped to the bitmap; coordinates may lie anywhere, negative
 // ones included. Each operation calls OnChange afterwards, even one that
-// painted nothing visible.
+// painted nothing visible, and is remembered for TakeChangedRect.
 
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/canvas_changes.h"
 #include "platform/graphics_types.h"
 
 namespace platform {
@@ -118,7 +119,7 @@ void SetGlyphSource(TGlyphSource source);
 
 class TCanvas {
  public:
-  explicit TCanvas(TBitmap& bitmap) : bitmap_(&bitmap) {}
+  explicit TCanvas(TBitmap& bitmap);
 
   TPen Pen;
   TBrush Brush;
@@ -143,12 +144,18 @@ class TCanvas {
   TPoint PenPos() const { return penPos_; }
   TBitmap& Bitmap() { return *bitmap_; }
 
+  // The smallest rectangle outside which no pixel changed since the previous
+  // call (the whole bitmap at the first), for showing only that part again.
+  // Only the canvas's own operations count, not writes to the bitmap itself.
+  TRect TakeChangedRect();
+
  private:
-  void changed();
+  void changed(TStroke stroke);
   void fillClipped(const TRect& rect, std::uint32_t word);
 
   TBitmap* bitmap_;
   TPoint penPos_{};
+  TChangeTracker changes_;
 };
 
 }  // namespace platform

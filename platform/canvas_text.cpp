@@ -24,7 +24,16 @@ struct RenderedText {
   TGlyphFont font;
   std::string text;
   TGlyphMask mask;
+  TRect bounds;  // the cells and every glyph pixel, relative to the first cell's corner
 };
+
+TRect boundsOf(const TGlyphMask& mask) {
+  TRect b{0, 0, mask.width, mask.height};
+  for (const TGlyphRun& run : mask.runs)
+    b = TRect{std::min(b.Left, run.dx), std::min(b.Top, run.dy), std::max(b.Right, run.dx + run.length),
+              std::max(b.Bottom, run.dy + 1)};
+  return b;
+}
 
 TGlyphSource& source() {
   static TGlyphSource installed;
@@ -43,14 +52,16 @@ TGlyphFont glyphFontOf(const TFont& font) {
                     font.Bold};
 }
 
-const TGlyphMask& rendered(const TFont& font, const std::string& text) {
+const RenderedText& rendered(const TFont& font, const std::string& text) {
   constexpr std::size_t kCapacity = 64;
   const TGlyphFont key = glyphFontOf(font);
   for (const RenderedText& entry : cache())
-    if (entry.text == text && entry.font == key) return entry.mask;
+    if (entry.text == text && entry.font == key) return entry;
   if (cache().size() >= kCapacity) cache().pop_front();
-  cache().push_back({key, text, source() ? source()(key, text) : TGlyphMask{}});
-  return cache().back().mask;
+  TGlyphMask mask = source() ? source()(key, text) : TGlyphMask{};
+  const TRect bounds = boundsOf(mask);
+  cache().push_back({key, text, std::move(mask), bounds});
+  return cache().back();
 }
 
 int clampToInt(i64 v) { return static_cast<int>(std::clamp<i64>(v, INT32_MIN, INT32_MAX)); }
@@ -62,13 +73,14 @@ void SetGlyphSource(TGlyphSource installed) {
   cache().clear();
 }
 
-int TCanvas::TextWidth(const std::string& text) const { return rendered(Font, text).width; }
+int TCanvas::TextWidth(const std::string& text) const { return rendered(Font, text).mask.width; }
 
-int TCanvas::TextHeight(const std::string& text) const { return rendered(Font, text).height; }
+int TCanvas::TextHeight(const std::string& text) const { return rendered(Font, text).mask.height; }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   TBitmap& bmp = *bitmap_;
-  const TGlyphMask& r = rendered(Font, text);
+  const RenderedText& entry = rendered(Font, text);
+  const TGlyphMask& r = entry.mask;
   // The solid brush paints the character cells first; the glyphs go on top
   // with their cell's top at y.
   fillClipped(TRect{x, y, clampToInt(i64{x} + r.width), clampToInt(i64{y} + r.height)},
@@ -81,7 +93,12 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     const i64 to = std::min<i64>(i64{x} + run.dx + run.length, bmp.Width());
     if (from < to) std::fill(bmp.Scanline(static_cast<int>(row)) + from, bmp.Scanline(static_cast<int>(row)) + to, ink);
   }
-  changed();
+  const TRect& b = entry.bounds;
+  changed({TStroke::Kind::kText,
+           {x, y, TBitmap::ToWord(Brush.Color), ink, entry.font.pixelSize, entry.font.bold},
+           entry.font.name + '\0' + text,
+           TRect{clampToInt(i64{x} + b.Left), clampToInt(i64{y} + b.Top), clampToInt(i64{x} + b.Right),
+                 clampToInt(i64{y} + b.Bottom)}});
 }
 
 }  // namespace platform

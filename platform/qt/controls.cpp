@@ -41,7 +41,7 @@ void TControl::SetAccessibleDescription(const std::string& description) {
 }
 
 void TControl::Invalidate() {
-  if (peer_) peer_->Widget()->update();
+  if (peer_) peer_->Invalidate();
 }
 
 TPoint TControl::TextExtent(const std::string& text) const {

@@ -23,6 +23,9 @@ class TControlPeer {
 
   QWidget* Widget() const { return widget_; }
   QWidget* Client() const { return client_; }
+  // Has the control painted again; a peer that knows what changed may ask
+  // for less than the whole widget.
+  virtual void Invalidate() { widget_->update(); }
 
  private:
   QWidget* widget_;

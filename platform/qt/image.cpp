@@ -42,10 +42,41 @@ class ImageWidget : public QWidget {
   TImage* image_;
 };
 
+// Sends the screen only the part of the picture that a redraw changed. The
+// canvas reports every operation; the changed rectangle is taken once the
+// handler that draws has returned, when the redraw is complete. The window's
+// own repaint request has a lower priority, so it still comes after.
+class ImagePeer : public TControlPeer {
+ public:
+  explicit ImagePeer(TImage* image) : TControlPeer(new ImageWidget(image)), image_(image) {}
+
+  void Invalidate() override {
+    if (!image_->Picture()) return Widget()->update();
+    if (pending_) return;
+    pending_ = true;
+    QMetaObject::invokeMethod(Widget(), [this] { present(); }, Qt::QueuedConnection);
+  }
+
+ private:
+  void present() {
+    pending_ = false;
+    const TRect changed = image_->Canvas().TakeChangedRect();
+    const TBitmap& bitmap = *image_->Picture();
+    // Where the widget reaches beyond the picture its parent shows through,
+    // in whatever colour the parent has now.
+    QRegion region = QRegion(Widget()->rect()) - QRegion(0, 0, bitmap.Width(), bitmap.Height());
+    if (!changed.isEmpty()) region += QRect(changed.Left, changed.Top, changed.width(), changed.height());
+    if (!region.isEmpty()) Widget()->update(region);
+  }
+
+  TImage* image_;
+  bool pending_ = false;
+};
+
 }  // namespace
 
 TImage::TImage(TComponent* owner) : TControl(owner) {
-  SetPeer(new TControlPeer(new ImageWidget(this)));
+  SetPeer(new ImagePeer(this));
   RegisterAccessible(WidgetOf(*this), this);
 }
 
