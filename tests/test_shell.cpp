@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 #include <stdexcept>
@@ -160,7 +162,15 @@ TEST_F(Entry, StartsWithTheTitleTheIconAndTheVersionAndCreatesTheMainForm) {
   EXPECT_EQ(QApplication::applicationVersion(), "1.0.0.0");
   const QIcon icon = QApplication::windowIcon();
   ASSERT_FALSE(icon.isNull());
-  EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
+  // Embedded as raw pixels, each size shows exactly the image it was made from.
+  for (int size : {32, 48, 64}) {
+    SCOPED_TRACE(size);
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size)));
+    const QImage source(QStringLiteral(VELMORA_SOURCE_DIR "/ui/icons/velmora-%1.png").arg(size));
+    ASSERT_FALSE(source.isNull());
+    EXPECT_EQ(icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32),
+              source.convertToFormat(QImage::Format_ARGB32));
+  }
 }
 
 TEST_F(Entry, ClosingTheMainFormEndsTheLoopWithExitCodeZero) {

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/format_settings.h"
@@ -35,14 +36,17 @@ class LocaleWatcher : public QObject {
 };
 
 // Every image of the group, so that each place (title bar, task bar, menus)
-// picks the size that suits it.
+// picks the size that suits it. The build stores each MAINICON_<size> as
+// size x size raw RGBA pixels, so nothing is decoded here.
 QIcon mainIcon() {
   QIcon icon;
-  for (const std::string& name : ResourceNames("MAINICON_")) {
+  const std::string prefix = "MAINICON_";
+  for (const std::string& name : ResourceNames(prefix)) {
     const std::optional<std::string_view> bytes = FindResource(name);
-    QPixmap image;
-    if (bytes && image.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<uint>(bytes->size())))
-      icon.addPixmap(image);
+    const int size = std::atoi(name.c_str() + prefix.size());
+    if (!bytes || size <= 0 || bytes->size() != static_cast<std::size_t>(size) * size * 4) continue;
+    const QImage image(reinterpret_cast<const uchar*>(bytes->data()), size, size, size * 4, QImage::Format_RGBA8888);
+    icon.addPixmap(QPixmap::fromImage(image));
   }
   return icon;
 }

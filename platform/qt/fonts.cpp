@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,13 @@ void InstallFontSubstitutions() {
   const QString face = QString::fromUtf8(kWindowFace);
   if (QFontDatabase::families().contains(face)) return;
   QFont::insertSubstitutions(face, kStandIns);
+}
+
+void InstallWindowFont() {
+  // Every widget starts with the application's font and takes the window's
+  // own a moment later; with the window's as the application's, no other
+  // face is ever looked up and loaded. Menus and boxes show it too.
+  QGuiApplication::setFont(ToQFont(TControlFont{}));
 }
 
 QString FontFamily(const std::string& name) {

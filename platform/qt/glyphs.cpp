@@ -61,6 +61,7 @@ void InstallGlyphSource() { SetGlyphSource(render); }
 
 void InstallToolkitServices() {
   InstallFontSubstitutions();
+  InstallWindowFont();
   InstallSystemColors();
   InstallGlyphSource();
 }

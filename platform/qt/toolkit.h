@@ -20,5 +20,7 @@ void InstallFontSubstitutions();
 // the user's): false when Qt has none for it. The application object does
 // this for the user's locale when it starts.
 bool InstallQtTranslations(const std::string& localeName = "");
+// Makes the form's font (the window's face, 12 pixels) the application's.
+void InstallWindowFont();
 
 }  // namespace platform
