@@ -133,6 +133,12 @@ std::string loaderError(const std::string& plugin) {
   return error ? error : "";
 }
 
+// Whether the loader failed for want of memory.
+bool isOutOfMemory(const std::string& loaderError) {
+  return loaderError.find("failed to map segment") != std::string::npos ||
+         loaderError.find("Cannot allocate memory") != std::string::npos;
+}
+
 struct StartUp {
   Named display;
   Named platform;
@@ -156,6 +162,9 @@ std::string causeOf(const QString& fatal) {
   const std::string unknown = between(messages, QStringLiteral("Could not find the Qt platform plugin \""), "\"");
   if (!unknown.empty()) {
     const std::string installed = between(messages, QStringLiteral("Available platform plugins are: "), ".");
+    // With too little address space Qt cannot even read which plugins are
+    // installed, and then finds none, not even the one that is there.
+    if (installed.empty() && isOutOfMemory(loaderError(unknown))) return OutOfMemoryMessage();
     return "velmora: there is no Qt platform plugin " + inQuotes(unknown) + " (named by " + platform.source +
            "); the installed ones are: " + (installed.empty() ? std::string("none") : installed) +
            " (xcb draws on the X display)";
@@ -174,9 +183,7 @@ std::string causeOf(const QString& fatal) {
   }
   if (anyContains(messages, "Could not load the Qt platform plugin")) {
     const std::string error = loaderError(plugin);
-    if (error.find("failed to map segment") != std::string::npos ||
-        error.find("Cannot allocate memory") != std::string::npos)
-      return OutOfMemoryMessage();
+    if (isOutOfMemory(error)) return OutOfMemoryMessage();
     return "velmora: the Qt platform plugin " + inQuotes(plugin) + " is installed but cannot be loaded" +
            (error.empty() ? std::string() : ": " + error);
   }
