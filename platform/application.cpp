@@ -8,14 +8,6 @@
 
 namespace platform {
 
-std::string ErrorBoxText(const std::string& message) {
-  // Every byte of a multi-byte character is above 0x7F, so comparing the last
-  // byte decides for the last character as a whole.
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.'))
-    return message + ".";
-  return message;
-}
-
 TApplication* Application() {
   static TApplication* instance = new TApplication();
   return instance;

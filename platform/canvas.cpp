@@ -5,10 +5,15 @@
 #endif
 
 #include <algorithm>
+#include <cassert>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include "platform/fonts.h"
 
 namespace platform {
 namespace {
@@ -152,9 +157,11 @@ TBitmap::TBitmap(int width, int height)
 }
 
 TColor TBitmap::Pixel(int x, int y) const {
-  if (!Contains(x, y)) return clBlack;
+  assert(Contains(x, y) && "TBitmap::Pixel outside the bitmap; PixelOr names a colour for outside");
   return FromWord(Scanline(y)[x]);
 }
+
+TColor TBitmap::PixelOr(int x, int y, TColor outside) const { return Contains(x, y) ? Pixel(x, y) : outside; }
 
 void TBitmap::SetPixel(int x, int y, TColor color) {
   if (Contains(x, y)) Scanline(y)[x] = ToWord(color);
@@ -388,6 +395,54 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     here = below;
   }
   changed(stroke);
+}
+
+// ---- TextOut ---------------------------------------------------------------
+// Glyphs are drawn without antialiasing, so each pixel is either glyph or
+// not, and a text's glyph pixels do not depend on where it is drawn. Each
+// text is therefore asked of the glyph source once, as a mask of pixel runs,
+// and every TextOut then paints those runs in the font colour on the bitmap
+// itself, clipped like the other primitives. That keeps the toolkit's painter
+// out of every redraw (it cost more than the labels' pixels).
+
+namespace {
+
+TGlyphFont glyphFontOf(const TFont& font) {
+  return TGlyphFont{font.Name.empty() ? std::string(kWindowFace) : font.Name, std::max(1, font.PixelHeight()),
+                    font.Bold};
+}
+
+int clampToInt(i64 v) { return static_cast<int>(std::clamp<i64>(v, INT32_MIN, INT32_MAX)); }
+
+}  // namespace
+
+int TCanvas::TextWidth(const std::string& text) const { return GlyphsOf(glyphFontOf(Font), text).mask.width; }
+
+int TCanvas::TextHeight(const std::string& text) const { return GlyphsOf(glyphFontOf(Font), text).mask.height; }
+
+void TCanvas::TextOut(int x, int y, const std::string& text) {
+  TBitmap& bmp = *bitmap_;
+  const TGlyphFont font = glyphFontOf(Font);
+  const TGlyphText& glyphs = GlyphsOf(font, text);
+  const TGlyphMask& r = glyphs.mask;
+  // The solid brush paints the character cells first; the glyphs go on top
+  // with their cell's top at y.
+  fillClipped(TRect{x, y, clampToInt(i64{x} + r.width), clampToInt(i64{y} + r.height)},
+              TBitmap::ToWord(Brush.Color));
+  const std::uint32_t ink = TBitmap::ToWord(Font.Color);
+  for (const TGlyphRun& run : r.runs) {
+    const i64 row = i64{y} + run.dy;
+    if (row < 0 || row >= bmp.Height()) continue;
+    const i64 from = std::max<i64>(i64{x} + run.dx, 0);
+    const i64 to = std::min<i64>(i64{x} + run.dx + run.length, bmp.Width());
+    if (from < to) std::fill(bmp.Scanline(static_cast<int>(row)) + from, bmp.Scanline(static_cast<int>(row)) + to, ink);
+  }
+  const TRect& b = glyphs.bounds;
+  changed({TStroke::Kind::kText,
+           {x, y, TBitmap::ToWord(Brush.Color), ink, font.pixelSize, font.bold},
+           font.name + '\0' + text,
+           TRect{clampToInt(i64{x} + b.Left), clampToInt(i64{y} + b.Top), clampToInt(i64{x} + b.Right),
+                 clampToInt(i64{y} + b.Bottom)}});
 }
 
 }  // namespace platform

@@ -25,8 +25,9 @@
 //                in the font colour without antialiasing, the cells behind them
 //                (advance width x TextHeight) in the brush colour.
 // Everything is clipped to the bitmap; coordinates may lie anywhere, negative
-// ones included. Each operation calls OnChange afterwards, even one that
-// painted nothing visible, and is remembered for TakeChangedRect.
+// ones included. FillRect, LineTo, FloodFill, Ellipse and TextOut call
+// OnChange afterwards, even when they painted nothing visible, and are
+// remembered for TakeChangedRect; MoveTo paints nothing and calls nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,7 @@
 #include <vector>
 
 #include "platform/canvas_changes.h"
+#include "platform/glyph_source.h"
 #include "platform/graphics_types.h"
 
 namespace platform {
@@ -51,7 +53,10 @@ class TBitmap {
   bool Empty() const { return width_ == 0 || height_ == 0; }
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
-  TColor Pixel(int x, int y) const;          // an RGB colour; clBlack outside
+  // An RGB colour. The point must lie inside (asserted); PixelOr says what
+  // stands for the pixels beyond the edges.
+  TColor Pixel(int x, int y) const;
+  TColor PixelOr(int x, int y, TColor outside) const;
   void SetPixel(int x, int y, TColor color);  // ignored outside
   std::uint32_t* Scanline(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
   const std::uint32_t* Scanline(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
@@ -91,31 +96,6 @@ class TFont {
 };
 
 enum class TFillStyle { fsBorder, fsSurface };
-
-// The one thing the canvas asks of a toolkit: a text's glyphs. A font as the
-// glyph source is asked for it (the face never empty).
-struct TGlyphFont {
-  std::string name;
-  int pixelSize = 0;
-  bool bold = false;
-  friend bool operator==(const TGlyphFont&, const TGlyphFont&) = default;
-};
-// A horizontal run of glyph pixels, relative to the first cell's top-left
-// corner; runs may lie outside the cells, where a glyph overhangs them.
-struct TGlyphRun {
-  int dy, dx, length;
-};
-// A text's glyph pixels without antialiasing, and its cell box (advance
-// width x ascent + descent).
-struct TGlyphMask {
-  int width = 0;
-  int height = 0;
-  std::vector<TGlyphRun> runs;
-};
-using TGlyphSource = std::function<TGlyphMask(const TGlyphFont& font, const std::string& text)>;
-// The binding installs its source; without one a text has no cells and no
-// glyphs. Installing another forgets the texts rendered so far.
-void SetGlyphSource(TGlyphSource source);
 
 class TCanvas {
  public:

@@ -1,4 +1,4 @@
-#include "platform/graphics_types.h"
+#include "platform/colors.h"
 
 namespace platform {
 namespace {

@@ -19,10 +19,6 @@ class TTrackBar : public TWinControl {
   void SetPosition(int position);
   int Min() const { return min_; }
   int Max() const { return max_; }
-  int LineSize() const { return lineSize_; }
-  int PageSize() const { return pageSize_; }
-  int Frequency() const { return frequency_; }
-  TTickMark TickMarks() const { return tickMarks_; }
 
   TNotifyEvent OnChange;
 

@@ -23,11 +23,11 @@ int truncToInt(Extended v) { return v.TruncToInt32(); }
 SlopePoint SlopeToCanvas(Extended position) { return {4 * position + 40, 300 - position}; }
 
 void DrawScene(platform::TCanvas& canvas, int width, int height, bool showScale) {
-  // 1. The whole picture white.
+  // The whole picture white.
   canvas.Brush.Color = clWhite;
   canvas.FillRect(platform::TRect{0, 0, width, height});
 
-  // 2-3. The right triangle: ground, upright, slope. Each line leaves out its
+  // The right triangle: ground, upright, slope. Each line leaves out its
   // end point, which the next line starts on, so all three corners are painted.
   canvas.Pen.Color = clBlack;
   canvas.MoveTo(40, 300);
@@ -35,45 +35,46 @@ void DrawScene(platform::TCanvas& canvas, int width, int height, bool showScale)
   canvas.LineTo(840, 100);
   canvas.LineTo(40, 300);
 
-  // 4. Its inside aqua, bounded by the black outline.
+  // Its inside aqua, bounded by the black outline.
   canvas.Brush.Color = clAqua;
   canvas.FloodFill(140, 290, clBlack, platform::TFillStyle::fsBorder);
 
-  // 5.
+  // Without the scale the picture is done.
   if (!showScale) return;
 
-  // 6. Short ticks at 10, 20, ..., 190 cm: 3 pixels straight down.
+  // Short ticks at 10, 20, ..., 190 cm: 3 pixels straight down.
   canvas.Pen.Color = clBlack;
   for (int i = 40; i < 800; i += 40) {
     canvas.MoveTo(i + 40, 300 - i / 4);
     canvas.LineTo(i + 40, 303 - i / 4);
   }
 
-  // 7. Long ticks at 50, 100 and 150 cm: 15 pixels down, drifting 2 to the right.
+  // Long ticks at 50, 100 and 150 cm: 15 pixels down, drifting 2 to the right.
   canvas.Pen.Color = clBlack;
   for (int i = 200; i < 800; i += 200) {
     canvas.MoveTo(i + 40, 300 - i / 4);
     canvas.LineTo(i + 42, 315 - i / 4);
   }
 
-  // 8. The label font; its face stays the default.
+  // The label font; its face stays the default.
   canvas.Font.Color = clNavy;
   canvas.Font.Size = 10;
 
-  // 9. The labels. Their cells take the brush colour, still aqua from step 4.
+  // The labels. Their cells take the brush colour, still the aqua of the
+  // triangle's inside.
   canvas.TextOut(235, 257, "50");
   canvas.TextOut(435, 207, "100");
   canvas.TextOut(635, 157, "150");
 }
 
 platform::TRect BallBox(double position) {
-  // Each edge in extended precision, grouped as (4x + 40) + 5 and so on, then
+  // Each edge from the ball's point on the slope in extended precision, then
   // truncated toward zero, so boxes just left of the foot move right.
-  const Extended x = position;
-  const int x2 = truncToInt((4 * x + 40) + 5);
-  const int y2 = truncToInt(300 - x);
-  const int y1 = truncToInt((300 - x) - 15);
-  const int x1 = truncToInt((4 * x + 40) - 10);
+  const SlopePoint at = SlopeToCanvas(position);
+  const int x2 = truncToInt(at.x + 5);
+  const int y2 = truncToInt(at.y);
+  const int y1 = truncToInt(at.y - 15);
+  const int x1 = truncToInt(at.x - 10);
   return platform::TRect{x1, y1, x2, y2};
 }
 

@@ -2,19 +2,11 @@
 // check of every pixel, corners included.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <QPalette>
-#include <QFont>
-#include <QFontMetrics>
-
 #include <climits>
 #include <string>
 #include <vector>
 
 #include "platform/canvas.h"
-#include "platform/fonts.h"
 
 namespace {
 
@@ -67,13 +59,9 @@ TEST(Bitmap, StartsWhiteAndKeepsPixelsAsRgb32Words) {
   bmp.SetPixel(-1, 0, clBlack);  // outside: ignored
   EXPECT_EQ(bmp.Scanline(1)[2], 0xFF123456u);
   EXPECT_EQ(bmp.Pixel(2, 1), RGB(0x12, 0x34, 0x56));
-  EXPECT_EQ(bmp.Pixel(-1, 0), clBlack);
+  EXPECT_EQ(bmp.PixelOr(-1, 0, clRed), clRed);
+  EXPECT_EQ(bmp.PixelOr(2, 1, clRed), RGB(0x12, 0x34, 0x56));
 
-  // A QImage over the same words sees the same colours, without a copy.
-  const QImage image(reinterpret_cast<const uchar*>(bmp.Bits()), bmp.Width(), bmp.Height(), bmp.BytesPerLine(),
-                     QImage::Format_RGB32);
-  EXPECT_EQ(image.pixel(2, 1), qRgb(0x12, 0x34, 0x56));
-  EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255));
 }
 
 TEST(Bitmap, EmptySizesHoldNoPixels) {
@@ -91,11 +79,11 @@ TEST(Bitmap, EmptySizesHoldNoPixels) {
   canvas.TextOut(0, 0, "50");
 }
 
-TEST(Bitmap, SystemColoursTakeTheApplicationPalette) {
-  const QPalette palette = QGuiApplication::palette();
-  EXPECT_EQ(TBitmap::ToWord(clWindow), palette.color(QPalette::Active, QPalette::Base).rgb());
-  EXPECT_EQ(TBitmap::ToWord(clWindowText), palette.color(QPalette::Active, QPalette::Text).rgb());
-  EXPECT_EQ(TBitmap::ToWord(clBtnFace), palette.color(QPalette::Active, QPalette::Button).rgb());
+TEST(Bitmap, WithoutADesktopSystemColoursTakeTheClassicValues) {
+  EXPECT_EQ(TBitmap::ToWord(clWindow), 0xFFFFFFFFu);
+  EXPECT_EQ(TBitmap::ToWord(clWindowText), 0xFF000000u);
+  EXPECT_EQ(TBitmap::ToWord(clBtnFace), 0xFFF0F0F0u);
+  EXPECT_EQ(TBitmap::ToWord(TColor{0x800000FFu}), 0xFF000000u);  // one that no desktop names
   EXPECT_EQ(TBitmap::ToWord(clAqua), 0xFF00FFFFu);
   EXPECT_EQ(TBitmap::ToWord(clNavy), 0xFF000080u);
 }
@@ -462,94 +450,88 @@ TEST(Ellipse, AHugeBoxAroundTheBitmapPaintsItsInside) {
 
 // ---- TextOut ---------------------------------------------------------------
 
-TEST(TextOut, FillsTheCellsInTheBrushColourAndPaintsGlyphsInTheFontColour) {
-  const int x = 3, y = 2;
-  Canvas c(40, 22);
+// A glyph source of bars: each character a bar of three pixels down the
+// middle of its 3-pixel cell, the first one with a pixel below the cells,
+// as a descender overhangs them. It counts what it is asked.
+struct BarGlyphs {
+  static inline int asked = 0;
+  static TGlyphMask Render(const TGlyphFont& font, const std::string& text) {
+    ++asked;
+    TGlyphMask mask{3 * static_cast<int>(text.size()), font.pixelSize / 2, {}};
+    for (std::size_t i = 0; i < text.size(); ++i)
+      for (int dy = 1; dy <= 3; ++dy) mask.runs.push_back({dy, 3 * static_cast<int>(i) + 1, 1});
+    if (!text.empty()) mask.runs.push_back({mask.height, 1, 1});
+    return mask;
+  }
+};
+
+class TextOut : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetGlyphSource(BarGlyphs::Render);
+    BarGlyphs::asked = 0;
+  }
+  void TearDown() override { SetGlyphSource(nullptr); }
+};
+
+TEST_F(TextOut, FillsTheCellsInTheBrushColourAndPaintsGlyphsInTheFontColour) {
+  Canvas c(9, 8);
   c.canvas.Brush.Color = clAqua;
   c.canvas.Font.Color = clNavy;
-  c.canvas.Font.Size = 10;
-  c.canvas.TextOut(x, y, "50");
-  const int cw = c.canvas.TextWidth("50"), ch = c.canvas.TextHeight("50");
-  ASSERT_GE(ch, 13);
-  ASSERT_GT(cw, 6);
-  ASSERT_LE(x + cw, 40);
-  int navy = 0;
-  for (int py = 0; py < c.bitmap.Height(); ++py) {
-    for (int px = 0; px < c.bitmap.Width(); ++px) {
-      const TColor p = c.bitmap.Pixel(px, py);
-      const bool inCell = px >= x && px < x + cw && py >= y && py < y + ch;
-      if (!inCell) {
-        ASSERT_EQ(p, clWhite) << px << "," << py;
-      } else {
-        // No antialiasing: every pixel is either background or glyph.
-        ASSERT_TRUE(p == clAqua || p == clNavy) << px << "," << py;
-        navy += p == clNavy;
-      }
-    }
-  }
-  EXPECT_GT(navy, 10);
-  // The cell's corners are background.
-  EXPECT_EQ(c.bitmap.Pixel(x, y), clAqua);
-  EXPECT_EQ(c.bitmap.Pixel(x + cw - 1, y + ch - 1), clAqua);
+  c.canvas.Font.Size = 8;  // 11 px: cells 5 high
+  c.canvas.TextOut(1, 1, "ab");
+  EXPECT_EQ(picture(c.bitmap), rows({".........",
+                                     ".aaaaaa..",
+                                     ".anaana..",
+                                     ".anaana..",
+                                     ".anaana..",
+                                     ".aaaaaa..",
+                                     "..n......",
+                                     "........."}));
+  EXPECT_EQ(c.canvas.TextWidth("ab"), 6);
+  EXPECT_EQ(c.canvas.TextHeight("ab"), 5);
 }
 
-TEST(TextOut, GlyphsMatchQtsOwnDrawingAtTheBaselineBelowTheCellTop) {
-  // The same text drawn straight onto an image by Qt, in the window's face
-  // at 13 px without antialiasing, its baseline at y + ascent.
-  QFont font(QString::fromUtf8(kWindowFace));
-  font.setPixelSize(13);
-  font.setStyleStrategy(QFont::NoAntialias);
-  const QFontMetrics metrics(font);
-  for (const char* text : {"50", "100", "150"}) {
-    for (TColor ink : {clNavy, clRed}) {
-      SCOPED_TRACE(text);
-      const int x = 4, y = 3;
-      Canvas c(40, 22);
-      c.canvas.Brush.Color = clAqua;
-      c.canvas.Font.Color = ink;
-      c.canvas.Font.Size = 10;
-      c.canvas.TextOut(x, y, text);
-
-      QImage expected(40, 22, QImage::Format_RGB32);
-      expected.fill(Qt::white);
-      QPainter painter(&expected);
-      const QString qtext = QString::fromUtf8(text);
-      painter.fillRect(QRect(x, y, metrics.horizontalAdvance(qtext), metrics.height()), QColor(0, 255, 255));
-      painter.setFont(font);
-      painter.setPen(QColor::fromRgb(TBitmap::ToWord(ink)));
-      painter.drawText(QPoint(x, y + metrics.ascent()), qtext);
-      painter.end();
-      for (int py = 0; py < 22; ++py)
-        for (int px = 0; px < 40; ++px)
-          ASSERT_EQ(TBitmap::ToWord(c.bitmap.Pixel(px, py)), expected.pixel(px, py)) << px << "," << py;
-    }
-  }
+TEST_F(TextOut, IsClippedAtTheBitmapsEdges) {
+  Canvas c(4, 3);
+  c.canvas.Brush.Color = clAqua;
+  c.canvas.Font.Color = clNavy;
+  c.canvas.Font.Size = 8;
+  c.canvas.TextOut(-2, -2, "ab");
+  EXPECT_EQ(picture(c.bitmap), rows({"aana", "aana", "aaaa"}));
+  c.canvas.Brush.Color = clRed;
+  c.canvas.TextOut(INT_MAX - 1, INT_MAX - 1, "ab");  // no overflow, nothing shows
+  c.canvas.TextOut(INT_MIN, INT_MIN, "ab");
+  EXPECT_EQ(picture(c.bitmap), rows({"aana", "aana", "aaaa"}));
 }
 
-TEST(TextOut, WiderTextsHaveWiderCellsAndTheFontSizeScalesThem) {
-  TBitmap bmp(1, 1);
-  TCanvas canvas(bmp);
-  canvas.Font.Size = 10;
-  const int h10 = canvas.TextHeight("1");
-  EXPECT_LT(canvas.TextWidth("50"), canvas.TextWidth("100"));
-  EXPECT_EQ(canvas.TextWidth(""), 0);
-  canvas.Font.Size = 20;
-  EXPECT_GT(canvas.TextHeight("1"), h10 + 10);
+TEST_F(TextOut, AsksTheSourceOncePerTextAndFontUntilAnotherIsInstalled) {
+  Canvas c(20, 10);
+  c.canvas.Font.Size = 8;
+  c.canvas.TextOut(0, 0, "50");
+  c.canvas.TextOut(5, 5, "50");
+  EXPECT_EQ(c.canvas.TextWidth("50"), 6);
+  EXPECT_EQ(BarGlyphs::asked, 1);
+  c.canvas.Font.Size = 10;  // another font: its own glyphs
+  EXPECT_EQ(c.canvas.TextHeight("50"), 6);
+  EXPECT_EQ(BarGlyphs::asked, 2);
+  c.canvas.Font.Bold = true;
+  c.canvas.TextOut(0, 0, "50");
+  EXPECT_EQ(BarGlyphs::asked, 3);
+  SetGlyphSource(BarGlyphs::Render);  // a new source: nothing is kept
+  c.canvas.TextOut(0, 0, "50");
+  EXPECT_EQ(BarGlyphs::asked, 4);
 }
 
-TEST(TextOut, IsClippedAtTheBitmapsEdges) {
-  // The same text at a negative position shows the matching part of it.
-  TBitmap big(40, 30), small(12, 10);
-  TCanvas bigCanvas(big), smallCanvas(small);
-  for (TCanvas* canvas : {&bigCanvas, &smallCanvas}) {
-    canvas->Brush.Color = clAqua;
-    canvas->Font.Color = clNavy;
-    canvas->Font.Size = 10;
-  }
-  bigCanvas.TextOut(10, 10, "150");
-  smallCanvas.TextOut(-6, -5, "150");
-  EXPECT_EQ(picture(small), picture(window(big, 16, 15, 12, 10)));
-  EXPECT_NE(picture(small).find('n'), std::string::npos);
+TEST_F(TextOut, WithoutASourceATextHasNoCellsAndPaintsNothing) {
+  SetGlyphSource(nullptr);
+  Canvas c(4, 3);
+  int changes = 0;
+  c.canvas.OnChange = [&] { ++changes; };
+  c.canvas.TextOut(0, 0, "50");
+  EXPECT_EQ(picture(c.bitmap), rows({"....", "....", "...."}));
+  EXPECT_EQ(c.canvas.TextWidth("50"), 0);
+  EXPECT_EQ(changes, 1);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/timer.h"
 #include "tests/support/form_fixture.h"
 #include "ui/messages.h"
+#include "tests/support/number_texts.h"
 
 namespace {
 
@@ -324,8 +325,7 @@ TEST_F(Faults, AFaultInFormCreateIsReportedAndTheWindowIsMadeAllTheSame) {
     for (const bool first : {false, true}) {
       SCOPED_TRACE(std::string(fault.name) + (first ? " before its first step" : " after its last"));
       fresh();
-      delete ui::Form1;
-      ui::Form1 = nullptr;
+      velmora_test::DeleteMainForm();
       State() = {};
 
       FormWithFailingCreate::fault = fault.raise;
@@ -393,9 +393,7 @@ TEST_F(Faults, ASeparatorThatFlipsAtEveryTickChangesNeitherLengthNorPositions) {
     EXPECT_FALSE(form().Timer1->Enabled());
     EXPECT_EQ(State().TickCount, c.tenths);
     EXPECT_TRUE(pictureShows(false, c.last));
-    const std::string setTime = c.tenths % 10 ? std::to_string(c.tenths / 10) + separator + std::to_string(c.tenths % 10)
-                                              : std::to_string(c.tenths / 10);
-    EXPECT_EQ(form().Edit2->Text(), setTime);
+    EXPECT_EQ(form().Edit2->Text(), velmora_test::Tenths(c.tenths, separator));
     EXPECT_EQ(form().Label11->Caption(), ui::kFinishedMessage);
   }
 }
@@ -403,8 +401,7 @@ TEST_F(Faults, ASeparatorThatFlipsAtEveryTickChangesNeitherLengthNorPositions) {
 // ---- start-up ---------------------------------------------------------------
 
 TEST_F(Faults, AMissingLayoutLeavesNoWindowBehind) {
-  delete ui::Form1;
-  ui::Form1 = nullptr;
+  velmora_test::DeleteMainForm();
   const std::size_t owned = Application()->Components().size();
   platform::SetResourceHidden("TFORM1", true);
   try {
@@ -421,8 +418,7 @@ TEST_F(Faults, AMissingLayoutLeavesNoWindowBehind) {
 }
 
 TEST_F(Faults, AFailedStartShowsOneBoxAndTheProgramEnds) {
-  delete ui::Form1;
-  ui::Form1 = nullptr;
+  velmora_test::DeleteMainForm();
   struct Case {
     const char* name;
     std::function<void()> beforeCreate;

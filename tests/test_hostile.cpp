@@ -19,6 +19,7 @@
 #include "tests/support/form_fixture.h"
 #include "ui/messages.h"
 #include "platform/qt/handle.h"
+#include "tests/support/number_texts.h"
 
 namespace {
 
@@ -26,8 +27,7 @@ using experiment::State;
 using platform::TObject;
 using platform::TUDBtnType;
 
-// n tenths of a second as the time field shows them.
-std::string tenths(int n) { return n % 10 ? std::to_string(n / 10) + "." + std::to_string(n % 10) : std::to_string(n / 10); }
+using velmora_test::Tenths;
 
 class Hostile : public velmora_test::FormTest {
  protected:
@@ -91,7 +91,7 @@ TEST_F(Hostile, ABurstOfSliderKeysAndSpinnerPressesDuringARunLeavesEveryRuleInta
     }
     ASSERT_EQ(form().TrackBar1->Position(), position) << "event " << event;
     ASSERT_EQ(form().Edit1->Text(), std::to_string(position)) << "event " << event;
-    ASSERT_EQ(form().Edit2->Text(), tenths(field)) << "event " << event;
+    ASSERT_EQ(form().Edit2->Text(), Tenths(field)) << "event " << event;
   }
   // Every key raised its notification on the press and on the release.
   EXPECT_GE(changes.size(), 2 * keyPresses);
@@ -132,10 +132,10 @@ TEST_F(Hostile, HammeringStartBetweenTicksRestartsFromTheRemainingTimeEachTime) 
     if (field > 1) --field;
     else field = setting;
     ASSERT_EQ(State().TickCount, sinceStart);
-    ASSERT_EQ(form().Edit2->Text(), tenths(field));
+    ASSERT_EQ(form().Edit2->Text(), Tenths(field));
   }
   ASSERT_FALSE(form().Timer1->Enabled());
-  EXPECT_EQ(form().Edit2->Text(), tenths(setting));
+  EXPECT_EQ(form().Edit2->Text(), Tenths(setting));
   EXPECT_EQ(State().TimerSetting * 10, setting);
   EXPECT_EQ(form().Label11->Caption(), ui::kFinishedMessage);
   EXPECT_TRUE(pictureShows(false, experiment::PositionAtTick(160, sinceStart)));
@@ -169,7 +169,7 @@ TEST_F(Hostile, RealClicksOnStartEveryFewMillisecondsNeitherHoldBackNorAddTicks)
   // by writing that time back.
   ASSERT_TRUE(QTest::qWaitFor([this] { return !form().Timer1->Enabled(); }, 30000));
   const int set = static_cast<int>(State().TimerSetting * 10 + 0.5);
-  EXPECT_EQ(form().Edit2->Text(), tenths(set));
+  EXPECT_EQ(form().Edit2->Text(), Tenths(set));
   EXPECT_EQ(State().TickCount, set);
   EXPECT_TRUE(pictureShows(false, experiment::PositionAtTick(0, set)));
   EXPECT_TRUE(errorBoxes.empty());
@@ -197,8 +197,7 @@ TEST_F(Hostile, ClosingTheWindowDuringARunThenDeletingItEndsTheTicksCleanly) {
   form().BitBtn1->Click();
   ASSERT_TRUE(QTest::qWaitFor([] { return State().TickCount >= 2; }, 2000));
   form().Close();
-  delete ui::Form1;
-  ui::Form1 = nullptr;
+  velmora_test::DeleteMainForm();
   const int ticks = realTicks;
   QTest::qWait(350);
   EXPECT_EQ(realTicks, ticks);
@@ -256,8 +255,7 @@ TEST_F(Hostile, ClosingTheWindowWhileAnErrorBoxIsOpenEndsTheLoopAndLosesNothing)
   EXPECT_EQ(form().Label11->Caption(), ui::kReadyMessage);
   EXPECT_TRUE(form().Timer1->Enabled());
 
-  delete ui::Form1;
-  ui::Form1 = nullptr;
+  velmora_test::DeleteMainForm();
   const int ticks = realTicks;
   QTest::qWait(300);
   EXPECT_EQ(realTicks, ticks);

@@ -14,6 +14,7 @@
 #include "platform/exceptions.h"
 #include "platform/format_settings.h"
 #include "support/extended_print.h"
+#include "tests/support/number_texts.h"
 
 namespace {
 
@@ -28,14 +29,7 @@ using platform::Extended;
 Extended Nearest(std::uint64_t num, std::uint64_t den) { return Extended(num) / Extended(den); }
 
 // Restores the separator that a test changes to simulate a locale.
-class NumberText : public ::testing::Test {
- protected:
-  void SetUp() override { saved_ = platform::DecimalSeparator(); platform::SetDecimalSeparator("."); }
-  void TearDown() override { platform::SetDecimalSeparator(saved_); }
-
- private:
-  std::string saved_;
-};
+using NumberText = velmora_test::SeparatorTest;
 
 template <typename Parse>
 std::string FailureMessage(Parse parse, const std::string& text) {
@@ -294,11 +288,7 @@ TEST_F(NumberText, ASeparatorChangeBetweenWritingAndReading) {
 // Every one-decimal value below 10^14 comes back as the very text read; a
 // sample covers short and full-length texts.
 TEST_F(NumberText, OneDecimalTextsSurviveTheTripThroughA64BitValue) {
-  auto oneDecimal = [](long long tenths) {
-    std::string text = std::to_string(tenths / 10);
-    if (tenths % 10 != 0) text += "." + std::to_string(tenths % 10);
-    return text;
-  };
+  const auto oneDecimal = [](long long tenths) { return velmora_test::Tenths(tenths); };
   std::vector<long long> samples;
   for (long long k = 1; k <= 200000; ++k) samples.push_back(k);
   for (long long k = 999999999999999; k > 1000; k = k / 7 * 3) samples.push_back(k);

@@ -16,6 +16,7 @@
 #include "tests/support/form_fixture.h"
 #include "ui/messages.h"
 #include "platform/qt/handle.h"
+#include "tests/support/number_texts.h"
 
 namespace {
 
@@ -25,12 +26,7 @@ using velmora_test::FormTest;
 
 using ExperimentRun = FormTest;
 
-// n tenths of a second as the time field writes them: "3.9", "4", "0.1".
-std::string tenths(int n, const std::string& separator = ".") {
-  std::string text = std::to_string(n / 10);
-  if (n % 10) text += separator + std::to_string(n % 10);
-  return text;
-}
+using velmora_test::Tenths;
 
 double below(double x) { return std::nextafter(x, -std::numeric_limits<double>::infinity()); }
 
@@ -50,13 +46,13 @@ TEST_F(ExperimentRun, EachRunLastsItsTicksCountsDownAndEndsWhereTheLawPutsIt) {
       {40, 1, 39.9},
   };
   for (const RunCase& c : cases) {
-    SCOPED_TRACE("from " + std::to_string(c.start) + " for " + tenths(c.tenthsOfTime));
+    SCOPED_TRACE("from " + std::to_string(c.start) + " for " + Tenths(c.tenthsOfTime));
     platform::WidgetOf(form().TrackBar1)->setFocus();  // the start button took it
     key(Qt::Key_Home);  // a notification even where the thumb already stands
     form().TrackBar1->SetPosition(c.start);
     form().Edit2->SetText("0.1");
     spin(platform::btNext, c.tenthsOfTime - 1);
-    ASSERT_EQ(form().Edit2->Text(), tenths(c.tenthsOfTime));
+    ASSERT_EQ(form().Edit2->Text(), Tenths(c.tenthsOfTime));
 
     click(platform::WidgetOf(form().BitBtn1));
     EXPECT_EQ(form().Label11->Caption(), ui::kGoMessage);
@@ -67,7 +63,7 @@ TEST_F(ExperimentRun, EachRunLastsItsTicksCountsDownAndEndsWhereTheLawPutsIt) {
 
     for (int n = 1; n < c.tenthsOfTime; ++n) {
       tick();
-      ASSERT_EQ(form().Edit2->Text(), tenths(c.tenthsOfTime - n)) << "tick " << n;
+      ASSERT_EQ(form().Edit2->Text(), Tenths(c.tenthsOfTime - n)) << "tick " << n;
       ASSERT_TRUE(form().Timer1->Enabled());
       ASSERT_TRUE(pictureShows(false, experiment::PositionAtTick(c.start, n))) << "tick " << n;
     }
@@ -77,7 +73,7 @@ TEST_F(ExperimentRun, EachRunLastsItsTicksCountsDownAndEndsWhereTheLawPutsIt) {
     EXPECT_EQ(State().TickCount, c.tenthsOfTime);
     EXPECT_EQ(experiment::PositionAtTick(c.start, c.tenthsOfTime), c.lastPosition);
     EXPECT_TRUE(pictureShows(false, c.lastPosition));
-    EXPECT_EQ(form().Edit2->Text(), tenths(c.tenthsOfTime));
+    EXPECT_EQ(form().Edit2->Text(), Tenths(c.tenthsOfTime));
     EXPECT_EQ(form().Label11->Caption(), ui::kFinishedMessage);
     EXPECT_EQ(form().Edit1->Text(), std::to_string(c.start));
 
@@ -87,7 +83,7 @@ TEST_F(ExperimentRun, EachRunLastsItsTicksCountsDownAndEndsWhereTheLawPutsIt) {
     EXPECT_TRUE(pictureShows(false, c.start));
     EXPECT_EQ(tickToEnd(), c.tenthsOfTime);
     EXPECT_TRUE(pictureShows(false, c.lastPosition));
-    EXPECT_EQ(form().Edit2->Text(), tenths(c.tenthsOfTime));
+    EXPECT_EQ(form().Edit2->Text(), Tenths(c.tenthsOfTime));
   }
   EXPECT_TRUE(errorBoxes.empty());
 }
@@ -212,8 +208,7 @@ TEST_F(ExperimentRun, TheExitButtonDuringARunEndsTheLoopAndTheTimerGoesWithTheFo
   EXPECT_GE(ticksAtExit, 2);
   EXPECT_TRUE(form().Timer1->Enabled());
   EXPECT_FALSE(form().Visible());
-  delete ui::Form1;
-  ui::Form1 = nullptr;
+  velmora_test::DeleteMainForm();
   const int ticks = State().TickCount;
   QTest::qWait(300);
   EXPECT_EQ(State().TickCount, ticks);
@@ -233,7 +228,7 @@ TEST_F(ExperimentRun, UnderACommaLocaleTheLayoutsTextStillReadsAndARunWorks) {
   ASSERT_TRUE(errorTexts().empty()) << errorTexts().front();
   for (int n = 1; n < 20; ++n) {
     tick();
-    ASSERT_EQ(form().Edit2->Text(), tenths(20 - n, ",")) << "tick " << n;
+    ASSERT_EQ(form().Edit2->Text(), Tenths(20 - n, ",")) << "tick " << n;
   }
   tick();
   EXPECT_FALSE(form().Timer1->Enabled());
@@ -283,7 +278,8 @@ TEST_F(ExperimentRun, ARefusedTimerShowsOneBoxAndLeavesTheStartHalfDone) {
   EXPECT_EQ(form().Label11->Caption(), ui::kReadyMessage);
   EXPECT_TRUE(State().Positioning);
   EXPECT_FALSE(form().Timer1->Enabled());
-  // Steps 2 to 6 ran before the timer was refused.
+  // The time and the start mark were read, the picture drawn and the tick
+  // count reset before the timer was refused.
   EXPECT_EQ(State().TimerSetting, 2.0);
   EXPECT_EQ(State().StartPosition, 40);
   EXPECT_EQ(State().TickCount, 0);

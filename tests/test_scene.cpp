@@ -286,7 +286,7 @@ TEST(Ball, RedDiscOutlinedInBlackWithinItsBoxOnly) {
           ++red;
           // Red only inside a black ring: never next to the background.
           for (auto [nx, ny] : {std::pair{px - 1, y}, {px + 1, y}, {px, y - 1}, {px, y + 1}}) {
-            const TColor n = p.bitmap.Pixel(nx, ny);  // clBlack outside the picture
+            const TColor n = p.bitmap.PixelOr(nx, ny, clBlack);  // the picture's edge closes the ring
             ASSERT_TRUE(n == clRed || n == clBlack) << nx << "," << ny;
           }
         }

@@ -11,6 +11,7 @@
 #include "platform/error_box.h"
 #include "tests/support/form_fixture.h"
 #include "platform/qt/handle.h"
+#include "tests/support/number_texts.h"
 
 namespace {
 
@@ -21,16 +22,12 @@ using velmora_test::FormTest;
 
 using Settings = FormTest;
 
-std::string tenths(int n) {
-  std::string text = std::to_string(n / 10);
-  if (n % 10) text += "." + std::to_string(n % 10);
-  return text;
-}
+using velmora_test::Tenths;
 
 TEST_F(Settings, AHundredUpperPressesGiveTenPointOneAndTheNextRaisesNothing) {
   for (int n = 1; n <= 100; ++n) {
     spin(btNext);
-    ASSERT_EQ(form().Edit2->Text(), tenths(n + 1)) << "press " << n;
+    ASSERT_EQ(form().Edit2->Text(), Tenths(n + 1)) << "press " << n;
   }
   EXPECT_EQ(spinnerClicks, std::vector<platform::TUDBtnType>(100, btNext));
   EXPECT_EQ(form().UpDown1->Position(), 100);
@@ -40,7 +37,7 @@ TEST_F(Settings, AHundredUpperPressesGiveTenPointOneAndTheNextRaisesNothing) {
   // And all the way back through the same texts.
   for (int n = 99; n >= 0; --n) {
     spin(btPrev);
-    ASSERT_EQ(form().Edit2->Text(), tenths(n + 1));
+    ASSERT_EQ(form().Edit2->Text(), Tenths(n + 1));
   }
   EXPECT_EQ(spinnerClicks.size(), 200u);
 }
@@ -101,7 +98,7 @@ TEST_F(Settings, HoldingAnArrowRepeatsTheStepOneAtATime) {
   EXPECT_GT(held, 1u);
   EXPECT_EQ(spinnerClicks, std::vector<platform::TUDBtnType>(held, btNext));
   EXPECT_EQ(form().UpDown1->Position(), static_cast<int>(held));
-  EXPECT_EQ(form().Edit2->Text(), tenths(static_cast<int>(held) + 1));
+  EXPECT_EQ(form().Edit2->Text(), Tenths(static_cast<int>(held) + 1));
   QTest::qWait(300);
   EXPECT_EQ(spinnerClicks.size(), held) << "repeats after the release";
 }

@@ -137,8 +137,7 @@ class Entry : public ::testing::Test {
   void TearDown() override {
     platform::SetResourceHidden("TFORM1", false);
     Application()->SetErrorBoxPresenter(nullptr);
-    delete ui::Form1;
-    ui::Form1 = nullptr;
+    velmora_test::DeleteMainForm();
     QApplication::processEvents();
   }
   int run(app::ShellOptions options) { return app::RunProgram(1, argv, options); }

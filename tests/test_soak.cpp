@@ -19,6 +19,7 @@
 #include "tests/support/form_fixture.h"
 #include "ui/messages.h"
 #include "platform/qt/handle.h"
+#include "tests/support/number_texts.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ constexpr int kRunsPerSession = 100;
 constexpr int kTicksPerSession = 10'000;
 
 // n tenths of a second as the time field shows them.
-std::string tenths(int n) { return n % 10 ? std::to_string(n / 10) + "." + std::to_string(n % 10) : std::to_string(n / 10); }
+using velmora_test::Tenths;
 
 // What the window is made of, counted.
 struct Census {
@@ -135,7 +136,7 @@ TEST_P(Soak, EveryRunEndsWhereTheLawSaysAndTheWindowGrowsNothing) {
 
     const int start = form().TrackBar1->Position();
     ASSERT_EQ(form().Edit1->Text(), std::to_string(start));
-    ASSERT_EQ(form().Edit2->Text(), tenths(model_.field));
+    ASSERT_EQ(form().Edit2->Text(), Tenths(model_.field));
     if (runs % 2) click(platform::WidgetOf(form().BitBtn1));
     else form().BitBtn1->Click();
     ASSERT_TRUE(form().Timer1->Enabled());
@@ -160,7 +161,7 @@ TEST_P(Soak, EveryRunEndsWhereTheLawSaysAndTheWindowGrowsNothing) {
       tick();
       ++runTicks;
       ASSERT_EQ(form().Timer1->Enabled(), !ended) << "tick " << runTicks;
-      ASSERT_EQ(form().Edit2->Text(), tenths(model_.field)) << "tick " << runTicks;
+      ASSERT_EQ(form().Edit2->Text(), Tenths(model_.field)) << "tick " << runTicks;
       ASSERT_LE(runTicks, 1100);
     }
     ticks += runTicks;

@@ -10,26 +10,14 @@
 #include "experiment/variant.h"
 #include "platform/exceptions.h"
 #include "platform/format_settings.h"
+#include "tests/support/number_texts.h"
 
 namespace {
 
 using namespace experiment;
 
-class TimeSteps : public ::testing::Test {
- protected:
-  void SetUp() override { saved_ = platform::DecimalSeparator(); platform::SetDecimalSeparator("."); }
-  void TearDown() override { platform::SetDecimalSeparator(saved_); }
-
- private:
-  std::string saved_;
-};
-
-// The text of tenths/10 in the one-decimal form, built from the integer.
-std::string OneDecimal(long long tenths, const std::string& separator = ".") {
-  std::string text = std::to_string(tenths / 10);
-  if (tenths % 10 != 0) text += separator + std::to_string(tenths % 10);
-  return text;
-}
+using TimeSteps = velmora_test::SeparatorTest;
+using velmora_test::Tenths;
 
 TEST_F(TimeSteps, TheStepIsThe64BitTenthWidened) {
   EXPECT_EQ(kStep, platform::Extended(0.1));
@@ -71,7 +59,7 @@ TEST_F(TimeSteps, SingleStepsAtTheTurningPoints) {
 TEST_F(TimeSteps, AHundredStepsUpAndBackDown) {
   std::vector<std::string> up = {"0.1"};
   for (int i = 0; i < 100; ++i) up.push_back(StepUp(up.back()));
-  for (int k = 1; k <= 101; ++k) ASSERT_EQ(up[k - 1], OneDecimal(k));
+  for (int k = 1; k <= 101; ++k) ASSERT_EQ(up[k - 1], Tenths(k));
   EXPECT_EQ(up.back(), "10.1");
 
   std::string text = up.back();
@@ -86,7 +74,7 @@ TEST_F(TimeSteps, TenThousandUpStepsKeepTheOneDecimalForm) {
   std::string text = "0.1";
   for (int k = 2; k <= 10001; ++k) {
     text = StepUp(text);
-    ASSERT_EQ(text, OneDecimal(k));
+    ASSERT_EQ(text, Tenths(k));
   }
   EXPECT_EQ(text, "1000.1");
 }
@@ -114,10 +102,10 @@ TEST_F(TimeSteps, CountDownAgreesWithTheDownStep) {
   for (long long k = 2; k <= 20000; ++k) tenths.push_back(k);
   for (long long k = 999999999999999; k > 20000; k = k / 3 * 2 + 1) tenths.push_back(k);
   for (long long k : tenths) {
-    const std::string text = OneDecimal(k);
+    const std::string text = Tenths(k);
     const std::string down = CountDown(text);
     ASSERT_EQ(down, StepDown(text)) << text;
-    ASSERT_EQ(down, OneDecimal(k - 1)) << text;
+    ASSERT_EQ(down, Tenths(k - 1)) << text;
   }
 }
 

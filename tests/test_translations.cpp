@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/qt/handle.h"
-#include "platform/qt/toolkit.h"
+#include "platform/qt/translations.h"
 #include "tests/support/form_fixture.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "platform/format_settings.h"
 #include "platform/qt/qt_bridge.h"
 #include "platform/qt/toolkit.h"
+#include "platform/qt/translations.h"
 #include "platform/resources.h"
 
 namespace platform {

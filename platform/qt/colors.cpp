@@ -1,9 +1,9 @@
-// System colours from the application palette, for the canvas and the widgets alike.
+#include "platform/qt/colors.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 
-#include "platform/graphics_types.h"
-#include "platform/qt/toolkit.h"
+#include "platform/colors.h"
 
 namespace platform {
 namespace {

@@ -1,12 +1,14 @@
-#include "platform/fonts.h"
-#include "platform/qt/qt_bridge.h"
-#include "platform/qt/toolkit.h"
+#include "platform/qt/fonts.h"
 
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QString>
 #include <QStringList>
+
+#include "platform/fonts.h"
+#include "platform/graphics_types.h"
+#include "platform/qt/qt_bridge.h"
 
 namespace platform {
 

@@ -1,4 +1,6 @@
-// The canvas' glyphs: Qt renders a text once into a mask of pixel runs.
+// Qt renders each text once into a mask of pixel runs.
+#include "platform/qt/glyphs.h"
+
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
@@ -8,8 +10,8 @@
 #include <cstdint>
 
 #include "platform/canvas.h"
+#include "platform/qt/fonts.h"
 #include "platform/qt/qt_bridge.h"
-#include "platform/qt/toolkit.h"
 
 namespace platform {
 namespace {
@@ -58,12 +60,5 @@ TGlyphMask render(const TGlyphFont& key, const std::string& text) {
 }  // namespace
 
 void InstallGlyphSource() { SetGlyphSource(render); }
-
-void InstallToolkitServices() {
-  InstallFontSubstitutions();
-  InstallWindowFont();
-  InstallSystemColors();
-  InstallGlyphSource();
-}
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/qt/fonts.h"
+
 namespace platform {
 
 QColor ToQColor(TColor color) {

@@ -15,9 +15,6 @@ namespace platform {
 
 QColor ToQColor(TColor color);  // system colours from the application palette
 QFont ToQFont(const TControlFont& font);
-// The installed family that a font of this face is drawn with (the window's
-// face when the name is empty); fonts.cpp resolves the window's face once.
-QString FontFamily(const std::string& name);
 // Gives one colour role of a widget's palette a colour of ours.
 void SetPaletteColor(QWidget* widget, QPalette::ColorRole role, TColor color);
 inline QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }

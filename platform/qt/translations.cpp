@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/qt/qt_bridge.h"
-#include "platform/qt/toolkit.h"
+#include "platform/qt/translations.h"
 
 namespace platform {
 

@@ -20,6 +20,11 @@ namespace velmora_test {
 using platform::TBitmap;
 using platform::TRect;
 
+void DeleteMainForm() {
+  delete ui::Form1;
+  ui::Form1 = nullptr;
+}
+
 void FormTest::SetUp() {
   experiment::State() = {};
   platform::SetDecimalSeparator(".");
@@ -49,8 +54,7 @@ void FormTest::SetUp() {
 }
 
 void FormTest::TearDown() {
-  delete ui::Form1;
-  ui::Form1 = nullptr;
+  DeleteMainForm();
   platform::TTimer::SetRefusalHook(nullptr);
   platform::SetDecimalSeparator(".");
   platform::Application()->SetErrorBoxPresenter(nullptr);

@@ -22,6 +22,10 @@ class QWindow;
 
 namespace velmora_test {
 
+// Deletes the main window, as the program's end does, and forgets it; safe
+// when there is none.
+void DeleteMainForm();
+
 class FormTest : public ::testing::Test {
  protected:
   void SetUp() override;

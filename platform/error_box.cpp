@@ -1,0 +1,13 @@
+#include "platform/error_box.h"
+
+namespace platform {
+
+std::string ErrorBoxText(const std::string& message) {
+  // Every byte of a multi-byte character is above 0x7F, so comparing the last
+  // byte decides for the last character as a whole.
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.'))
+    return message + ".";
+  return message;
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#include "platform/glyph_source.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace platform {
+namespace {
+
+struct RenderedText {
+  TGlyphFont font;
+  std::string text;
+  TGlyphText glyphs;
+};
+
+TRect boundsOf(const TGlyphMask& mask) {
+  TRect b{0, 0, mask.width, mask.height};
+  for (const TGlyphRun& run : mask.runs)
+    b = TRect{std::min(b.Left, run.dx), std::min(b.Top, run.dy), std::max(b.Right, run.dx + run.length),
+              std::max(b.Bottom, run.dy + 1)};
+  return b;
+}
+
+TGlyphSource& source() {
+  static TGlyphSource installed;
+  return installed;
+}
+
+// The scene draws the same three labels on every redraw.
+std::deque<RenderedText>& cache() {
+  static std::deque<RenderedText> entries;
+  return entries;
+}
+
+}  // namespace
+
+void SetGlyphSource(TGlyphSource installed) {
+  source() = std::move(installed);
+  cache().clear();
+}
+
+const TGlyphText& GlyphsOf(const TGlyphFont& font, const std::string& text) {
+  constexpr std::size_t kCapacity = 64;
+  for (const RenderedText& entry : cache())
+    if (entry.text == text && entry.font == font) return entry.glyphs;
+  if (cache().size() >= kCapacity) cache().pop_front();
+  TGlyphMask mask = source() ? source()(font, text) : TGlyphMask{};
+  const TRect bounds = boundsOf(mask);
+  cache().push_back({font, text, {std::move(mask), bounds}});
+  return cache().back().glyphs;
+}
+
+}  // namespace platform

@@ -1,0 +1,10 @@
+#pragma once
+// System colours from the application palette, for the canvas and the
+// widgets alike.
+
+namespace platform {
+
+// Installs the palette as the resolver of the system colours.
+void InstallSystemColors();
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+// The window's face on the desktop: its installed stand-in where it is missing.
+
+#include <QString>
+#include <string>
+
+namespace platform {
+
+// Makes the window's face resolve to IPAPGothic (then IPAGothic and the
+// desktop's sans serif) where it is missing. Safe to call more than once;
+// needs a QGuiApplication.
+void InstallFontSubstitutions();
+
+// Makes the form's font (the window's face, 12 pixels) the application's.
+void InstallWindowFont();
+
+// The installed family that a font of this face is drawn with (the window's
+// face when the name is empty); the window's face is resolved once.
+QString FontFamily(const std::string& name);
+
+}  // namespace platform
