@@ -19,7 +19,7 @@ const QStringList kStandIns{QStringLiteral("IPAPGothic"), QStringLiteral("IPAGot
 
 void InstallFontSubstitutions() {
   const QString face = QString::fromUtf8(kWindowFace);
-  if (QFontDatabase::families().contains(face)) return;
+  if (QFontDatabase::hasFamily(face)) return;
   QFont::insertSubstitutions(face, kStandIns);
 }
 
@@ -34,12 +34,14 @@ QString FontFamily(const std::string& name) {
   // Asking Qt for a face that is not installed costs a failed lookup and a
   // sort of the fallbacks for every font made; the window's face is resolved
   // to the installed family once instead. The result is the same family.
+  // hasFamily, not a search of families(): in a Japanese session the list
+  // holds the localised names ("IPA Pゴシック"), and only hasFamily knows
+  // "IPAPGothic" as the same family.
   static const QString windowFamily = [] {
     const QString face = QString::fromUtf8(kWindowFace);
-    const QStringList installed = QFontDatabase::families();
-    if (installed.contains(face)) return face;
+    if (QFontDatabase::hasFamily(face)) return face;
     for (const QString& standIn : kStandIns)
-      if (installed.contains(standIn)) return standIn;
+      if (QFontDatabase::hasFamily(standIn)) return standIn;
     return face;
   }();
   if (name.empty() || name == kWindowFace) return windowFamily;

@@ -40,6 +40,14 @@ if fillers:
 print("   %d controls as expected, no named filler" % len(expected))
 
 window = find_one(app, "frame", "Velmora")
+
+# In a Japanese session the window's face still resolves to its proportional
+# stand-in: the task's first sentence fits in its panel.
+task = find_one(window, "panel", "課題").queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+sentence = find_one(window, "label", expected[2][1]).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+if sentence.x + sentence.width > task.x + task.width:
+    fail("the task's first sentence (%d wide at %d) runs out of its panel (%d wide at %d)" % (
+        sentence.width, sentence.x, task.width, task.x))
 slider = find_one(window, "slider", "ボールを置く地点")
 spinner = find_one(window, "spin button", "タイマーの増減")
 picture = find_one(window, "image", "斜面とボール")
