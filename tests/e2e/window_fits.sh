@@ -42,7 +42,15 @@ check_screen() { # WIDTHxHEIGHT, wm first (yes) or late (late)
   ((outer_x + outer_w <= ax + aw && outer_y + outer_h <= ay + ah)) || fail "$size: the corner is off the screen"
   local bars=no
   ((w < 870 || h < 640)) && bars=yes
-  /usr/bin/python3 "$here/scroll_bars.py" "$bars" || fail "$size: scroll bars"
+  # The accessibility client's first registration can time out on a loaded
+  # machine (it then aborts); one more try tells that from a real failure.
+  local rc
+  /usr/bin/python3 "$here/scroll_bars.py" "$bars"; rc=$?
+  if ((rc >= 128)); then
+    sleep 1
+    /usr/bin/python3 "$here/scroll_bars.py" "$bars"; rc=$?
+  fi
+  ((rc == 0)) || fail "$size: scroll bars"
   echo "   $size ($order): outer $outer_w x $outer_h at ($outer_x, $outer_y), scroll bars: $bars"
   stop_desktop
 }
