@@ -53,9 +53,23 @@ bool namesX11(const Named& platform) { return platform.value.empty() || platform
 // server's reason for refusing a connection straight to the descriptor. A
 // pipe stands in for it (non-blocking: past 64 KiB, more text is dropped
 // rather than the start held up); on success the text goes on to stderr.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMORA_KEEP_STDERR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMORA_KEEP_STDERR 1
+#endif
+
 class StderrCapture {
  public:
   StderrCapture() {
+#ifdef VELMORA_KEEP_STDERR
+    // A sanitizer's report ends the process at once: in the pipe it would be
+    // lost, so a sanitized build leaves stderr as it is.
+    return;
+#endif
     int fds[2];
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return;
     saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
