@@ -19,6 +19,7 @@ int refuse(const std::string& line) {
 
 int RunProgram(int argc, char** argv, const ShellOptions& options) {
   if (const std::string line = platform::NoDisplayMessage(argc, argv); !line.empty()) return refuse(line);
+  if (!platform::EnoughMemoryToStart()) return refuse(platform::OutOfMemoryMessage());
   platform::TApplication& application = *platform::Application();
   int exitCode = 0;
   try {

@@ -1,8 +1,22 @@
 #include "platform/start_up.h"
 
+#include <sys/mman.h>
 #include <sys/resource.h>
 
 namespace platform {
+
+bool EnoughMemoryToStart() {
+  // Qt maps its plugins, the fonts and the X server's image segments as it
+  // starts, and every thread reserves its stack. With less address space
+  // left than this, it fails in ways that it does not report (threads that
+  // never start, a crash while it paints) instead of failing where the
+  // start-up can say so. Reserving the range commits no memory.
+  constexpr size_t kHeadroom = size_t{64} << 20;
+  void* range = mmap(nullptr, kHeadroom, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (range == MAP_FAILED) return false;
+  munmap(range, kHeadroom);
+  return true;
+}
 
 std::string OutOfMemoryMessage() {
   std::string line = "velmora: not enough memory to start";

@@ -24,6 +24,10 @@ std::string NoDisplayMessage(int argc, char** argv);
 // the held messages follow on stderr (binding).
 std::string InitializeWithoutToolkitAbort(TApplication& application, int& argc, char** argv);
 
+// Whether the process has room enough in its address space for the toolkit
+// to start.
+bool EnoughMemoryToStart();
+
 // The line for a start-up that ran out of memory; it names the limit on the
 // address space when one is set (ulimit -v).
 std::string OutOfMemoryMessage();

@@ -4,9 +4,11 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QScreen>
@@ -135,11 +137,14 @@ bool anyContains(const QStringList& messages, const char* text) {
   return false;
 }
 
+QString pluginPath(const std::string& plugin) {
+  return QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libq") +
+         QString::fromStdString(plugin) + QStringLiteral(".so");
+}
+
 // Why dlopen refuses the platform plugin, in the loader's words.
 std::string loaderError(const std::string& plugin) {
-  const QString path = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libq") +
-                       QString::fromStdString(plugin) + QStringLiteral(".so");
-  if (void* handle = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL)) {
+  if (void* handle = dlopen(pluginPath(plugin).toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL)) {
     dlclose(handle);
     return {};
   }
@@ -151,6 +156,11 @@ std::string loaderError(const std::string& plugin) {
 bool isOutOfMemory(const std::string& loaderError) {
   return loaderError.find("failed to map segment") != std::string::npos ||
          loaderError.find("Cannot allocate memory") != std::string::npos;
+}
+
+bool addressSpaceLimited() {
+  rlimit limit{};
+  return getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
 }
 
 struct StartUp {
@@ -173,13 +183,14 @@ std::string causeOf(const QString& fatal) {
   const Named& platform = current->platform;
   const std::string plugin = platform.value.empty() ? "xcb" : platform.value;
 
-  const std::string unknown = between(messages, QStringLiteral("Could not find the Qt platform plugin \""), "\"");
-  if (!unknown.empty()) {
+  // Qt also says it cannot find a plugin that is there when it cannot read
+  // the plugin's file (no memory left to map it): only a missing file makes
+  // the name unknown.
+  const std::string notFound = between(messages, QStringLiteral("Could not find the Qt platform plugin \""), "\"");
+  if (!notFound.empty() && !QFileInfo::exists(pluginPath(notFound))) {
     const std::string installed = between(messages, QStringLiteral("Available platform plugins are: "), ".");
-    // With too little address space Qt cannot even read which plugins are
-    // installed, and then finds none, not even the one that is there.
-    if (installed.empty() && isOutOfMemory(loaderError(unknown))) return OutOfMemoryMessage();
-    return "velmora: there is no Qt platform plugin " + inQuotes(unknown) + " (named by " + platform.source +
+    return "velmora: there is no Qt platform plugin " + inQuotes(notFound) + " (named by " +
+           (platform.source.empty() ? std::string("Qt's default") : platform.source) +
            "); the installed ones are: " + (installed.empty() ? std::string("none") : installed) +
            " (xcb draws on the X display)";
   }
@@ -195,9 +206,9 @@ std::string causeOf(const QString& fatal) {
     return "velmora: no X server answers on " + where +
            "; set DISPLAY to a running X display (for example DISPLAY=:0)";
   }
-  if (anyContains(messages, "Could not load the Qt platform plugin")) {
-    const std::string error = loaderError(plugin);
-    if (isOutOfMemory(error)) return OutOfMemoryMessage();
+  if (!notFound.empty() || anyContains(messages, "Could not load the Qt platform plugin")) {
+    const std::string error = loaderError(notFound.empty() ? plugin : notFound);
+    if (isOutOfMemory(error) || (error.empty() && addressSpaceLimited())) return OutOfMemoryMessage();
     return "velmora: the Qt platform plugin " + inQuotes(plugin) + " is installed but cannot be loaded" +
            (error.empty() ? std::string() : ": " + error);
   }

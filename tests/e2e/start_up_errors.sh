@@ -112,9 +112,13 @@ for try in $(seq 60000 2000 200000); do
   kill "$watchdog" 2>/dev/null; wait "$watchdog" 2>/dev/null
   if [[ $code -ne 127 ]] || ! grep -q 'error while loading shared libraries' "$work/loader"; then limit=$try; break; fi
 done
+# Some 30 MiB above it Qt would start and then fail without a word (threads
+# that cannot start, a crash while painting): the program refuses there too.
 if [[ -n "$limit" ]]; then
-  check "out of memory (ulimit -v $limit)" bash -c 'ulimit -v "$1" && shift && exec "$@"' - "$limit" \
-    "${session[@]}" DISPLAY="$good" "$program" -- "not enough memory to start; the address space is limited to $limit KiB \\(ulimit -v\\)"
+  for try in "$limit" $((limit + 32000)); do
+    check "out of memory (ulimit -v $try)" bash -c 'ulimit -v "$1" && shift && exec "$@"' - "$try" \
+      "${session[@]}" DISPLAY="$good" "$program" -- "not enough memory to start; the address space is limited to $try KiB \\(ulimit -v\\)"
+  done
 else
   echo "FAIL (out of memory): the loader failed under every limit up to 200000 KiB"; failures=$((failures + 1))
 fi
