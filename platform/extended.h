@@ -216,7 +216,9 @@ inline bool operator<=(Extended a, Extended b) {
 }
 inline double Extended::ToDouble() const { return VELMORA_EXTENDED_OPS::ToDouble(*this); }
 inline std::int32_t Extended::TruncToInt32() const { return VELMORA_EXTENDED_OPS::TruncToInt32(*this); }
-inline std::uint64_t Extended::RoundToUInt64() const { return VELMORA_EXTENDED_OPS::RoundToUInt64(*this); }
+// Integer work in either implementation; the C library's rint that the
+// native one would call costs more than it.
+inline std::uint64_t Extended::RoundToUInt64() const { return extended_portable::RoundToUInt64(*this); }
 
 }  // namespace platform
 
