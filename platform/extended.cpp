@@ -170,7 +170,58 @@ Extended Add(Extended a, Extended b) {
   Unpacked x = Unpack(a), y = Unpack(b);
   // x the larger in magnitude: a larger q belongs to a normal, which exceeds
   // anything of a smaller q.
-  if (x.q < y.q || (x.q == y.q && x.m < y.m)) std::swap(x, y);
+  {
+    // Without a branch: which operand is larger is as good as random.
+    const bool swap = x.q < y.q || (x.q == y.q && x.m < y.m);
+    const std::uint64_t mask = std::uint64_t{0} - static_cast<std::uint64_t>(swap);
+    const std::uint64_t m = (x.m ^ y.m) & mask;
+    const std::int64_t q = (x.q ^ y.q) & static_cast<std::int64_t>(mask);
+    const bool n = (x.negative != y.negative) && swap;
+    x.m ^= m, y.m ^= m, x.q ^= q, y.q ^= q;
+    x.negative ^= n, y.negative ^= n;
+  }
+  if (Ordinary(a) && Ordinary(b) && x.q - y.q < 64) {
+    // Both normal and y within 64 places of x: the exact result fits in two
+    // words, hi the place of x's mantissa and lo below it.
+    const int d = static_cast<int>(x.q - y.q);
+    const std::uint64_t yHi = y.m >> d, yLo = d == 0 ? 0 : y.m << (64 - d);
+    int field = static_cast<int>(x.q + 63 + kBias);
+    std::uint64_t hi = 0, lo = 0;
+    if (x.negative == y.negative) {
+      hi = x.m + yHi;
+      lo = yLo;
+      if (hi < x.m) {  // a carry out: one place up
+        lo = (lo >> 1) | (hi << 63);
+        hi = kLeadingBit | (hi >> 1);
+        ++field;
+      }
+    } else {
+      lo = std::uint64_t{0} - yLo;
+      hi = x.m - yHi - (yLo != 0 ? 1 : 0);
+      if (hi == 0 && lo == 0) return Zero(false);
+      // Cancellation: the leading bit back to the top, exactly.
+      const int shift = hi != 0 ? std::countl_zero(hi) : 64 + std::countl_zero(lo);
+      if (shift >= 64) {
+        hi = lo << (shift - 64);
+        lo = 0;
+      } else if (shift > 0) {
+        hi = (hi << shift) | (lo >> (64 - shift));
+        lo <<= shift;
+      }
+      field -= shift;
+    }
+    if (field >= 1 && field < 0x7FFF) {
+      const bool roundBit = (lo >> 63) != 0, sticky = (lo << 1) != 0;
+      if (roundBit && (sticky || (hi & 1))) {
+        if (++hi == 0) {
+          hi = kLeadingBit;
+          if (++field == 0x7FFF) return Infinite(x.negative);
+        }
+      }
+      return Extended::FromBits(static_cast<std::uint16_t>(SignField(x.negative) | field), hi);
+    }
+    // Beyond the normals: the general rounding below.
+  }
   // 62 guard bits below each mantissa; the smaller one shifted in with its
   // lost bits jammed into the lowest, which stays far below the rounding
   // position even after the subtraction cancels (that cancels only for a
