@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -42,7 +43,14 @@ TEST_F(KeyboardAndReadOnly, UpAndDownInTheTimeFieldPressTheSpinnersArrows) {
   EXPECT_TRUE(spinnerClicks.empty());
   EXPECT_EQ(form().Edit2->Text(), "0.1");
 
-  key(Qt::Key_Up);
+  // While Up is held the upper arrow shows pressed, as under the mouse.
+  QWidget* spinner = WidgetOf(form().UpDown1);
+  const QImage released = spinner->grab().toImage();
+  QTest::keyPress(edit2, Qt::Key_Up);
+  const QImage held = spinner->grab().toImage();
+  QTest::keyRelease(edit2, Qt::Key_Up);
+  EXPECT_NE(held, released);
+  EXPECT_EQ(spinner->grab().toImage(), released);
   sendKey(edit2, Qt::Key_Up, Qt::NoModifier, true);  // a held key's repeats count too
   sendKey(edit2, Qt::Key_Up, Qt::NoModifier, true);
   EXPECT_EQ(form().Edit2->Text(), "0.4");

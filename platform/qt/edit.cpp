@@ -31,8 +31,18 @@ class EditWidget : public QLineEdit {
     const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
     if (!spinner || !arrow || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
       return QLineEdit::keyPressEvent(event);
+    showHeld(spinner, event->key() == Qt::Key_Up ? 1 : 2);
     spinner->Press(event->key() == Qt::Key_Up ? btNext : btPrev);
     event->accept();
+  }
+  void keyReleaseEvent(QKeyEvent* event) override {
+    if (!event->isAutoRepeat() && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down))
+      if (TUpDown* spinner = SpinnerOf(*edit_)) showHeld(spinner, 0);
+    QLineEdit::keyReleaseEvent(event);
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    if (TUpDown* spinner = SpinnerOf(*edit_)) showHeld(spinner, 0);
+    QLineEdit::focusOutEvent(event);
   }
   void focusInEvent(QFocusEvent* event) override {
     QLineEdit::focusInEvent(event);
@@ -40,6 +50,13 @@ class EditWidget : public QLineEdit {
   }
 
  private:
+  static void showHeld(TUpDown* spinner, int arrow) {
+    QWidget* widget = WidgetOf(*spinner);
+    if (widget->property(kKeyHeldArrowProperty).toInt() == arrow) return;
+    widget->setProperty(kKeyHeldArrowProperty, arrow);
+    widget->update();
+  }
+
   TEdit* edit_;
 };
 

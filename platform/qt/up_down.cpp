@@ -12,6 +12,7 @@
 
 #include "platform/qt/accessibility.h"
 #include "platform/qt/handle.h"
+#include "platform/qt/qt_bridge.h"
 
 namespace platform {
 namespace {
@@ -39,9 +40,11 @@ class UpDownWidget : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     const int half = height() / 2;
-    paintArrow(painter, QRect(0, 0, width(), half), QStyle::PE_IndicatorArrowUp, pressed_ && held_ == btNext);
+    const int keyHeld = property(kKeyHeldArrowProperty).toInt();
+    paintArrow(painter, QRect(0, 0, width(), half), QStyle::PE_IndicatorArrowUp,
+               (pressed_ && held_ == btNext) || keyHeld == 1);
     paintArrow(painter, QRect(0, half, width(), height() - half), QStyle::PE_IndicatorArrowDown,
-               pressed_ && held_ == btPrev);
+               (pressed_ && held_ == btPrev) || keyHeld == 2);
   }
   void mousePressEvent(QMouseEvent* event) override {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
