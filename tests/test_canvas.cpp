@@ -7,53 +7,21 @@
 #include <vector>
 
 #include "platform/canvas.h"
+#include "tests/support/pictures.h"
 
 namespace {
 
 using namespace platform;
-
-// One character per pixel: '.' white, '#' black, 'r' red, 'a' aqua, 'n' navy,
-// '?' anything else. Rows joined by newlines, so a failure prints the picture.
-std::string picture(const TBitmap& bmp) {
-  std::string out;
-  for (int y = 0; y < bmp.Height(); ++y) {
-    for (int x = 0; x < bmp.Width(); ++x) {
-      const TColor c = bmp.Pixel(x, y);
-      out += c == clWhite ? '.' : c == clBlack ? '#' : c == clRed ? 'r' : c == clAqua ? 'a' : c == clNavy ? 'n' : '?';
-    }
-    out += '\n';
-  }
-  return out;
-}
-
-std::string rows(std::initializer_list<const char*> lines) {
-  std::string out;
-  for (const char* line : lines) (out += line) += '\n';
-  return out;
-}
-
-// The window (ox, oy, w, h) of a bitmap, as a bitmap of its own.
-TBitmap window(const TBitmap& src, int ox, int oy, int w, int h) {
-  TBitmap out(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) out.SetPixel(x, y, src.Pixel(x + ox, y + oy));
-  return out;
-}
-
-struct Canvas {
-  TBitmap bitmap;
-  TCanvas canvas{bitmap};
-  Canvas(int w, int h) : bitmap(w, h) {
-    canvas.Pen.Color = clBlack;
-    canvas.Brush.Color = clRed;
-  }
-};
+using velmora_test::Picture;
+using velmora_test::Rows;
+using velmora_test::Window;
+using velmora_test::Canvas;
 
 // ---- bitmap and colours ----------------------------------------------------
 
 TEST(Bitmap, StartsWhiteAndKeepsPixelsAsRgb32Words) {
   TBitmap bmp(3, 2);
-  EXPECT_EQ(picture(bmp), rows({"...", "..."}));
+  EXPECT_EQ(Picture(bmp), Rows({"...", "..."}));
   bmp.SetPixel(2, 1, RGB(0x12, 0x34, 0x56));
   bmp.SetPixel(3, 0, clBlack);   // outside: ignored
   bmp.SetPixel(-1, 0, clBlack);  // outside: ignored
@@ -117,7 +85,7 @@ TEST(Canvas, EveryOperationReportsAChange) {
 TEST(FillRect, CoversLeftToRightMinusOneAndTopToBottomMinusOne) {
   Canvas c(5, 4);
   c.canvas.FillRect({1, 1, 3, 3});
-  EXPECT_EQ(picture(c.bitmap), rows({".....", ".rr..", ".rr..", "....."}));
+  EXPECT_EQ(Picture(c.bitmap), Rows({".....", ".rr..", ".rr..", "....."}));
 }
 
 TEST(FillRect, IsClippedToTheBitmap) {
@@ -125,14 +93,14 @@ TEST(FillRect, IsClippedToTheBitmap) {
   c.canvas.FillRect({-2, -1, 2, 9});
   c.canvas.Brush.Color = clAqua;
   c.canvas.FillRect({4, 3, INT_MAX, INT_MAX});
-  EXPECT_EQ(picture(c.bitmap), rows({"rr...", "rr...", "rr...", "rr..a"}));
+  EXPECT_EQ(Picture(c.bitmap), Rows({"rr...", "rr...", "rr...", "rr..a"}));
 }
 
 TEST(FillRect, EmptyOrInvertedRectanglesPaintNothing) {
   Canvas c(4, 3);
   const TRect cases[] = {{1, 1, 1, 3}, {1, 1, 3, 1}, {3, 1, 1, 2}, {1, 2, 3, 0}, {-5, 0, -1, 3}, {0, 3, 4, 8}};
   for (const TRect& r : cases) c.canvas.FillRect(r);
-  EXPECT_EQ(picture(c.bitmap), rows({"....", "....", "...."}));
+  EXPECT_EQ(Picture(c.bitmap), Rows({"....", "....", "...."}));
 }
 
 // ---- MoveTo / LineTo -------------------------------------------------------
@@ -144,25 +112,25 @@ struct LineCase {
 
 TEST(LineTo, PaintsTheStartButNotTheEndPoint) {
   const LineCase cases[] = {
-      {{1, 1}, {4, 1}, rows({"......", ".###..", "......", "......", "......"})},  // right
-      {{4, 1}, {1, 1}, rows({"......", "..###.", "......", "......", "......"})},  // left
-      {{2, 0}, {2, 4}, rows({"..#...", "..#...", "..#...", "..#...", "......"})},  // down
-      {{2, 4}, {2, 0}, rows({"......", "..#...", "..#...", "..#...", "..#..."})},  // up
-      {{0, 0}, {4, 4}, rows({"#.....", ".#....", "..#...", "...#..", "......"})},  // diagonal
-      {{5, 4}, {1, 0}, rows({"......", "..#...", "...#..", "....#.", ".....#"})},  // diagonal back
-      {{3, 3}, {3, 3}, rows({"......", "......", "......", "......", "......"})},  // zero length
+      {{1, 1}, {4, 1}, Rows({"......", ".###..", "......", "......", "......"})},  // right
+      {{4, 1}, {1, 1}, Rows({"......", "..###.", "......", "......", "......"})},  // left
+      {{2, 0}, {2, 4}, Rows({"..#...", "..#...", "..#...", "..#...", "......"})},  // down
+      {{2, 4}, {2, 0}, Rows({"......", "..#...", "..#...", "..#...", "..#..."})},  // up
+      {{0, 0}, {4, 4}, Rows({"#.....", ".#....", "..#...", "...#..", "......"})},  // diagonal
+      {{5, 4}, {1, 0}, Rows({"......", "..#...", "...#..", "....#.", ".....#"})},  // diagonal back
+      {{3, 3}, {3, 3}, Rows({"......", "......", "......", "......", "......"})},  // zero length
       // Slanted: one pixel per column; a half-way row stays with the start.
-      {{0, 0}, {4, 1}, rows({"###...", "...#..", "......", "......", "......"})},
-      {{4, 1}, {0, 0}, rows({".#....", "..###.", "......", "......", "......"})},
-      {{0, 4}, {5, 2}, rows({"......", "......", "....#.", "..##..", "##...."})},
+      {{0, 0}, {4, 1}, Rows({"###...", "...#..", "......", "......", "......"})},
+      {{4, 1}, {0, 0}, Rows({".#....", "..###.", "......", "......", "......"})},
+      {{0, 4}, {5, 2}, Rows({"......", "......", "....#.", "..##..", "##...."})},
       // Steep: one pixel per row, drifting like the scene's long ticks.
-      {{1, 0}, {3, 5}, rows({".#....", ".#....", "..#...", "..#...", "...#.."})},
+      {{1, 0}, {3, 5}, Rows({".#....", ".#....", "..#...", "..#...", "...#.."})},
   };
   for (const LineCase& lc : cases) {
     Canvas c(6, 5);
     c.canvas.MoveTo(lc.from.x, lc.from.y);
     c.canvas.LineTo(lc.to.x, lc.to.y);
-    EXPECT_EQ(picture(c.bitmap), lc.expected)
+    EXPECT_EQ(Picture(c.bitmap), lc.expected)
         << "(" << lc.from.x << "," << lc.from.y << ") to (" << lc.to.x << "," << lc.to.y << ")";
     EXPECT_EQ(c.canvas.PenPos(), lc.to);
   }
@@ -174,7 +142,7 @@ TEST(LineTo, ThreeLinesCloseATriangleWithAllCornersPainted) {
   c.canvas.LineTo(6, 4);
   c.canvas.LineTo(6, 1);
   c.canvas.LineTo(0, 4);
-  EXPECT_EQ(picture(c.bitmap), rows({".......", ".....##", "...##.#", ".##...#", "#######"}));
+  EXPECT_EQ(Picture(c.bitmap), Rows({".......", ".....##", "...##.#", ".##...#", "#######"}));
 }
 
 TEST(LineTo, ClippedLinesKeepTheUnclippedPixels) {
@@ -193,8 +161,8 @@ TEST(LineTo, ClippedLinesKeepTheUnclippedPixels) {
     smallCanvas.MoveTo(a.x - ox, a.y - oy);
     smallCanvas.LineTo(b.x - ox, b.y - oy);
   }
-  EXPECT_EQ(picture(small), picture(window(big, ox, oy, w, h)));
-  EXPECT_NE(picture(small).find('#'), std::string::npos);
+  EXPECT_EQ(Picture(small), Picture(Window(big, ox, oy, w, h)));
+  EXPECT_NE(Picture(small).find('#'), std::string::npos);
 }
 
 TEST(LineTo, HugeCoordinatesAreClippedNotWalked) {
@@ -205,7 +173,7 @@ TEST(LineTo, HugeCoordinatesAreClippedNotWalked) {
   c.canvas.LineTo(2, INT_MIN);
   c.canvas.MoveTo(INT_MIN, INT_MIN);
   c.canvas.LineTo(INT_MAX, INT_MAX);  // the main diagonal, within a pixel
-  const std::string p = picture(c.bitmap);
+  const std::string p = Picture(c.bitmap);
   EXPECT_EQ(p.substr(12, 5), "#####");
   for (int y = 0; y < 5; ++y) EXPECT_EQ(c.bitmap.Pixel(2, y), clBlack);
   EXPECT_EQ(c.canvas.PenPos(), (TPoint{INT_MAX, INT_MAX}));
@@ -242,7 +210,7 @@ TEST(FloodFill, PaintsTheRegionBoundedByTheBorderColour) {
   TCanvas canvas(bmp);
   canvas.Brush.Color = clAqua;
   canvas.FloodFill(0, 0, clBlack, TFillStyle::fsBorder);
-  EXPECT_EQ(picture(bmp), rows({
+  EXPECT_EQ(Picture(bmp), Rows({
                               "aaaaaa#...",
                               "a###aaa#..",
                               "a#.#aaaa#.",
@@ -264,25 +232,25 @@ TEST(FloodFill, StaysInsideAClosedOutlineWhoseInsideHasTheBrushColourInPlaces) {
   TCanvas canvas(bmp);
   canvas.Brush.Color = clAqua;
   canvas.FloodFill(1, 1, clBlack, TFillStyle::fsBorder);
-  EXPECT_EQ(picture(bmp), rows({"#######", "#aaaaa#", "#aaaaa#", "#aaaaa#", "#######"}));
+  EXPECT_EQ(Picture(bmp), Rows({"#######", "#aaaaa#", "#aaaaa#", "#aaaaa#", "#######"}));
 }
 
 TEST(FloodFill, DoesNothingWhenTheSeedIsOutsideOrOnTheBorder) {
   const TPoint seeds[] = {{-1, 1}, {1, -1}, {5, 1}, {1, 4}, {0, 0}, {2, 2}};
   for (TPoint seed : seeds) {
     TBitmap bmp = drawn({"#####", "#...#", "#.#.#", "#####"});
-    const std::string before = picture(bmp);
+    const std::string before = Picture(bmp);
     TCanvas canvas(bmp);
     canvas.Brush.Color = clRed;
     canvas.FloodFill(seed.x, seed.y, clBlack, TFillStyle::fsBorder);
-    EXPECT_EQ(picture(bmp), before) << "seed (" << seed.x << "," << seed.y << ")";
+    EXPECT_EQ(Picture(bmp), before) << "seed (" << seed.x << "," << seed.y << ")";
   }
 }
 
 TEST(FloodFill, FillsTheWholeBitmapWhenNoBorderIsThere) {
   Canvas c(4, 3);
   c.canvas.FloodFill(3, 2, clBlack, TFillStyle::fsBorder);
-  EXPECT_EQ(picture(c.bitmap), rows({"rrrr", "rrrr", "rrrr"}));
+  EXPECT_EQ(Picture(c.bitmap), Rows({"rrrr", "rrrr", "rrrr"}));
 }
 
 TEST(FloodFill, BorderColourAsBrushColourStillTerminates) {
@@ -290,7 +258,7 @@ TEST(FloodFill, BorderColourAsBrushColourStillTerminates) {
   TCanvas canvas(bmp);
   canvas.Brush.Color = clBlack;
   canvas.FloodFill(2, 1, clBlack, TFillStyle::fsBorder);
-  EXPECT_EQ(picture(bmp), rows({"#####", "#####", "#####"}));
+  EXPECT_EQ(Picture(bmp), Rows({"#####", "#####", "#####"}));
 }
 
 TEST(FloodFill, LongWindingRegionsNeedNoDeepStack) {
@@ -318,9 +286,9 @@ TEST(FloodFill, SurfaceModeFillsTheRegionOfTheGivenColour) {
   TCanvas canvas(bmp);
   canvas.Brush.Color = clRed;
   canvas.FloodFill(0, 0, clWhite, TFillStyle::fsSurface);
-  EXPECT_EQ(picture(bmp), rows({"rr#..", "ra#..", "###..", "....."}));
+  EXPECT_EQ(Picture(bmp), Rows({"rr#..", "ra#..", "###..", "....."}));
   canvas.FloodFill(3, 3, clBlack, TFillStyle::fsSurface);  // seed not of that colour
-  EXPECT_EQ(picture(bmp), rows({"rr#..", "ra#..", "###..", "....."}));
+  EXPECT_EQ(Picture(bmp), Rows({"rr#..", "ra#..", "###..", "....."}));
 }
 
 // ---- Ellipse ---------------------------------------------------------------
@@ -328,7 +296,7 @@ TEST(FloodFill, SurfaceModeFillsTheRegionOfTheGivenColour) {
 TEST(Ellipse, TheBallSizedDiscIsRoundOutlinedAndFilled) {
   Canvas c(17, 17);
   c.canvas.Ellipse(1, 1, 16, 16);
-  EXPECT_EQ(picture(c.bitmap), rows({
+  EXPECT_EQ(Picture(c.bitmap), Rows({
                                    ".................",
                                    "......#####......",
                                    "....##rrrrr##....",
@@ -414,7 +382,7 @@ TEST(Ellipse, EmptyBoxesPaintNothing) {
   c.canvas.Ellipse(2, 2, 2, 5);
   c.canvas.Ellipse(1, 3, 5, 3);
   c.canvas.Ellipse(5, 1, 1, 5);
-  EXPECT_EQ(picture(c.bitmap), rows({"......", "......", "......", "......", "......", "......"}));
+  EXPECT_EQ(Picture(c.bitmap), Rows({"......", "......", "......", "......", "......", "......"}));
 }
 
 TEST(Ellipse, BoxesPartlyOrWhollyOutsideAreClipped) {
@@ -429,23 +397,23 @@ TEST(Ellipse, BoxesPartlyOrWhollyOutsideAreClipped) {
     bigCanvas.Ellipse(r.Left, r.Top, r.Right, r.Bottom);
     smallCanvas.Ellipse(r.Left - ox, r.Top - oy, r.Right - ox, r.Bottom - oy);
   }
-  EXPECT_EQ(picture(small), picture(window(big, ox, oy, 12, 15)));
+  EXPECT_EQ(Picture(small), Picture(Window(big, ox, oy, 12, 15)));
 
   Canvas c(8, 8);
   c.canvas.Ellipse(-20, -20, -5, -5);
   c.canvas.Ellipse(8, 0, 23, 15);
   c.canvas.Ellipse(-15, 0, 0, 15);
-  EXPECT_EQ(picture(c.bitmap), rows({"........", "........", "........", "........", "........", "........",
+  EXPECT_EQ(Picture(c.bitmap), Rows({"........", "........", "........", "........", "........", "........",
                                      "........", "........"}));
 }
 
 TEST(Ellipse, AHugeBoxAroundTheBitmapPaintsItsInside) {
   Canvas c(4, 3);
   c.canvas.Ellipse(INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2);
-  EXPECT_EQ(picture(c.bitmap), rows({"rrrr", "rrrr", "rrrr"}));
+  EXPECT_EQ(Picture(c.bitmap), Rows({"rrrr", "rrrr", "rrrr"}));
   Canvas d(4, 3);
   d.canvas.Ellipse(INT_MIN, 0, INT_MAX, 3);  // three rows, seen near the middle
-  EXPECT_EQ(picture(d.bitmap), rows({"####", "rrrr", "####"}));
+  EXPECT_EQ(Picture(d.bitmap), Rows({"####", "rrrr", "####"}));
 }
 
 // ---- TextOut ---------------------------------------------------------------
@@ -480,7 +448,7 @@ TEST_F(TextOut, FillsTheCellsInTheBrushColourAndPaintsGlyphsInTheFontColour) {
   c.canvas.Font.Color = clNavy;
   c.canvas.Font.Size = 8;  // 11 px: cells 5 high
   c.canvas.TextOut(1, 1, "ab");
-  EXPECT_EQ(picture(c.bitmap), rows({".........",
+  EXPECT_EQ(Picture(c.bitmap), Rows({".........",
                                      ".aaaaaa..",
                                      ".anaana..",
                                      ".anaana..",
@@ -498,11 +466,11 @@ TEST_F(TextOut, IsClippedAtTheBitmapsEdges) {
   c.canvas.Font.Color = clNavy;
   c.canvas.Font.Size = 8;
   c.canvas.TextOut(-2, -2, "ab");
-  EXPECT_EQ(picture(c.bitmap), rows({"aana", "aana", "aaaa"}));
+  EXPECT_EQ(Picture(c.bitmap), Rows({"aana", "aana", "aaaa"}));
   c.canvas.Brush.Color = clRed;
   c.canvas.TextOut(INT_MAX - 1, INT_MAX - 1, "ab");  // no overflow, nothing shows
   c.canvas.TextOut(INT_MIN, INT_MIN, "ab");
-  EXPECT_EQ(picture(c.bitmap), rows({"aana", "aana", "aaaa"}));
+  EXPECT_EQ(Picture(c.bitmap), Rows({"aana", "aana", "aaaa"}));
 }
 
 TEST_F(TextOut, AsksTheSourceOncePerTextAndFontUntilAnotherIsInstalled) {
@@ -529,7 +497,7 @@ TEST_F(TextOut, WithoutASourceATextHasNoCellsAndPaintsNothing) {
   int changes = 0;
   c.canvas.OnChange = [&] { ++changes; };
   c.canvas.TextOut(0, 0, "50");
-  EXPECT_EQ(picture(c.bitmap), rows({"....", "....", "...."}));
+  EXPECT_EQ(Picture(c.bitmap), Rows({"....", "....", "...."}));
   EXPECT_EQ(c.canvas.TextWidth("50"), 0);
   EXPECT_EQ(changes, 1);
 }

@@ -12,41 +12,15 @@
 
 #include "platform/canvas.h"
 #include "platform/fonts.h"
+#include "tests/support/pictures.h"
 
 namespace {
 
 using namespace platform;
-
-// One character per pixel: '.' white, '#' black, 'r' red, 'a' aqua, 'n' navy,
-// '?' anything else. Rows joined by newlines, so a failure prints the picture.
-std::string picture(const TBitmap& bmp) {
-  std::string out;
-  for (int y = 0; y < bmp.Height(); ++y) {
-    for (int x = 0; x < bmp.Width(); ++x) {
-      const TColor c = bmp.Pixel(x, y);
-      out += c == clWhite ? '.' : c == clBlack ? '#' : c == clRed ? 'r' : c == clAqua ? 'a' : c == clNavy ? 'n' : '?';
-    }
-    out += '\n';
-  }
-  return out;
-}
-
-// The window (ox, oy, w, h) of a bitmap, as a bitmap of its own.
-TBitmap window(const TBitmap& src, int ox, int oy, int w, int h) {
-  TBitmap out(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) out.SetPixel(x, y, src.Pixel(x + ox, y + oy));
-  return out;
-}
-
-struct Canvas {
-  TBitmap bitmap;
-  TCanvas canvas{bitmap};
-  Canvas(int w, int h) : bitmap(w, h) {
-    canvas.Pen.Color = clBlack;
-    canvas.Brush.Color = clRed;
-  }
-};
+using velmora_test::Picture;
+using velmora_test::Rows;
+using velmora_test::Window;
+using velmora_test::Canvas;
 
 TEST(Bitmap, AQImageOverTheSameWordsSeesTheSameColoursWithoutACopy) {
   TBitmap bmp(3, 2);
@@ -154,8 +128,8 @@ TEST(TextOut, QtGlyphsAreClippedAtTheBitmapsEdges) {
   }
   bigCanvas.TextOut(10, 10, "150");
   smallCanvas.TextOut(-6, -5, "150");
-  EXPECT_EQ(picture(small), picture(window(big, 16, 15, 12, 10)));
-  EXPECT_NE(picture(small).find('n'), std::string::npos);
+  EXPECT_EQ(Picture(small), Picture(Window(big, 16, 15, 12, 10)));
+  EXPECT_NE(Picture(small).find('n'), std::string::npos);
 }
 
 }  // namespace

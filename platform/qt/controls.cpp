@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "platform/qt/accessibility.h"
+#include "platform/qt/fonts.h"
 #include "platform/qt/handle.h"
 #include "platform/qt/qt_bridge.h"
 

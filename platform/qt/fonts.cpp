@@ -5,10 +5,9 @@
 #include <QGuiApplication>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 
 #include "platform/fonts.h"
-#include "platform/graphics_types.h"
-#include "platform/qt/qt_bridge.h"
 
 namespace platform {
 
@@ -46,6 +45,15 @@ QString FontFamily(const std::string& name) {
   }();
   if (name.empty() || name == kWindowFace) return windowFamily;
   return QString::fromStdString(name);
+}
+
+QFont ToQFont(const TControlFont& font) {
+  QFont f(FontFamily(font.Name));
+  // A negative height counts the character without its internal leading,
+  // which is what a pixel size means to Qt.
+  f.setPixelSize(std::max(1, font.Height < 0 ? -font.Height : font.Height));
+  f.setBold(font.Bold);
+  return f;
 }
 
 }  // namespace platform

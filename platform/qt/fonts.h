@@ -1,8 +1,11 @@
 #pragma once
 // The window's face on the desktop: its installed stand-in where it is missing.
 
+#include <QFont>
 #include <QString>
 #include <string>
+
+#include "platform/graphics_types.h"
 
 namespace platform {
 
@@ -10,6 +13,9 @@ namespace platform {
 // desktop's sans serif) where it is missing. Safe to call more than once;
 // needs a QGuiApplication.
 void InstallFontSubstitutions();
+
+// The Qt font of a control's font.
+QFont ToQFont(const TControlFont& font);
 
 // Makes the form's font (the window's face, 12 pixels) the application's.
 void InstallWindowFont();

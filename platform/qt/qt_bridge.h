@@ -2,7 +2,6 @@
 // Conversions at the Qt edge. Only the desktop binding's sources include this.
 
 #include <QColor>
-#include <QFont>
 #include <QPalette>
 #include <QString>
 #include <string>
@@ -14,7 +13,6 @@ class QWidget;
 namespace platform {
 
 QColor ToQColor(TColor color);  // system colours from the application palette
-QFont ToQFont(const TControlFont& font);
 // Gives one colour role of a widget's palette a colour of ours.
 void SetPaletteColor(QWidget* widget, QPalette::ColorRole role, TColor color);
 inline QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
