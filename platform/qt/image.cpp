@@ -48,10 +48,13 @@ class ImageWidget : public QWidget {
 // own repaint request has a lower priority, so it still comes after.
 class ImagePeer : public TControlPeer {
  public:
-  explicit ImagePeer(TImage* image) : TControlPeer(new ImageWidget(image)), image_(image) {}
+  explicit ImagePeer(TImage* image) : TControlPeer(new ImageWidget(image)), control_(image) {}
 
   void Invalidate() override {
-    if (!image_->Picture()) return Widget()->update();
+    // The control repaints as it leaves its parent in its destruction, when
+    // only its TControl part is left: then there is no picture to send.
+    const auto* image = dynamic_cast<const TImage*>(control_);
+    if (!image || !image->Picture()) return Widget()->update();
     if (pending_) return;
     pending_ = true;
     QMetaObject::invokeMethod(Widget(), [this] { present(); }, Qt::QueuedConnection);
@@ -60,8 +63,9 @@ class ImagePeer : public TControlPeer {
  private:
   void present() {
     pending_ = false;
-    const TRect changed = image_->Canvas().TakeChangedRect();
-    const TBitmap& bitmap = *image_->Picture();
+    auto* image = static_cast<TImage*>(control_);
+    const TRect changed = image->Canvas().TakeChangedRect();
+    const TBitmap& bitmap = *image->Picture();
     // Where the widget reaches beyond the picture its parent shows through,
     // in whatever colour the parent has now.
     QRegion region = QRegion(Widget()->rect()) - QRegion(0, 0, bitmap.Width(), bitmap.Height());
@@ -69,7 +73,7 @@ class ImagePeer : public TControlPeer {
     if (!region.isEmpty()) Widget()->update(region);
   }
 
-  TImage* image_;
+  TControl* control_;
   bool pending_ = false;
 };
 
