@@ -4,7 +4,7 @@
 # on a smaller screen it takes the work area, centred, and its scroll bars
 # show; either way its bottom right corner is on the screen. Once more with
 # the window manager started after the window, so that the frame is reported
-# late.
+# late, and once on a 1366 x 768 screen at 125 %.
 #
 #   dbus-run-session -- window_fits.sh PROGRAM
 set -uo pipefail
@@ -16,14 +16,20 @@ require_tools Xvfb openbox xdotool xprop import /usr/libexec/at-spi-bus-launcher
 # The work area that the window manager announces: x y width height.
 work_area() { xprop -root _NET_WORKAREA | sed -n 's/.*= *//p' | cut -d, -f1-4 | tr -d ' ' | tr ',' ' '; }
 
+near() { (($1 - $2 <= tolerance && $2 - $1 <= tolerance)); }
 expect_outer() { # expected x, y, width, height
-  [[ "$outer_x $outer_y $outer_w $outer_h" == "$1 $2 $3 $4" ]]
+  near "$outer_x" "$1" && near "$outer_y" "$2" && near "$outer_w" "$3" && near "$outer_h" "$4"
 }
 
-check_screen() { # WIDTHxHEIGHT, wm first (yes) or late (late)
-  local size="$1" order="$2" ax ay aw ah w h
+check_screen() { # WIDTHxHEIGHT, how: first (the manager before the window), late, or scaled (125 %)
+  local size="$1" order="$2" ax ay aw ah w h scale=100 tolerance=0
   start_desktop "$size"
-  if [[ "$order" == late ]]; then
+  if [[ "$order" == scaled ]]; then
+    # A laptop's 1366 x 768 at 125 %: the window's pixels are larger, its
+    # frame's are not; rounding may differ by a pixel.
+    scale=125 tolerance=2
+    start_program "$program" QT_SCALE_FACTOR=1.25
+  elif [[ "$order" == late ]]; then
     end_pid wm_pid
     start_program "$program"
     sleep 0.5
@@ -33,7 +39,8 @@ check_screen() { # WIDTHxHEIGHT, wm first (yes) or late (late)
     start_program "$program"
   fi
   read -r ax ay aw ah <<<"$(work_area)"
-  w=$((aw < 870 ? aw : 870)) h=$((ah < 640 ? ah : 640))
+  w=$((870 * scale / 100)) h=$((640 * scale / 100))
+  w=$((aw < w ? aw : w)) h=$((ah < h ? ah : h))
   local x=$((ax + (aw - w) / 2)) y=$((ay + (ah - h) / 2))
   settled() { outer_geometry && expect_outer "$x" "$y" "$w" "$h"; }
   retry 20 settled ||
@@ -41,7 +48,7 @@ check_screen() { # WIDTHxHEIGHT, wm first (yes) or late (late)
   # Its bottom right corner is on the screen.
   ((outer_x + outer_w <= ax + aw && outer_y + outer_h <= ay + ah)) || fail "$size: the corner is off the screen"
   local bars=no
-  ((w < 870 || h < 640)) && bars=yes
+  ((w < 870 * scale / 100 || h < 640 * scale / 100)) && bars=yes
   # The accessibility client's first registration can time out on a loaded
   # machine (it then aborts); one more try tells that from a real failure.
   local rc
@@ -59,4 +66,5 @@ check_screen 1280x1024 first
 check_screen 1024x600 first
 check_screen 800x600 first
 check_screen 1280x1024 late
+check_screen 1366x768 scaled
 echo "ok: the window fits every screen"
