@@ -13,7 +13,14 @@ TControl::~TControl() {
   // The base destructor would destroy the owned controls only after the
   // peer below, and with it their native controls, were gone.
   DestroyComponents();
-  SetParent(nullptr);
+  // Out of the parent without the font and colour passed on again: the
+  // parts of the control that those would reach are gone already.
+  if (parent_) {
+    auto& list = parent_->controls_;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    parent_ = nullptr;
+    if (peer_) peerParentChanged();
+  }
   destroyPeer();
 }
 
