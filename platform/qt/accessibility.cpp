@@ -32,6 +32,19 @@ TControl* controlOf(QObject* object) {
   return static_cast<TControl*>(widget->property(kControlProperty).value<void*>());
 }
 
+// The control behind an interface, or nullptr while the control is being
+// destroyed: its widget outlives its own part by a moment, and leaving its
+// parent raises events that assistive technology may answer at once.
+template <class Control>
+class ControlOf {
+ public:
+  explicit ControlOf(TControl* control) : control_(control) {}
+  Control* get() const { return dynamic_cast<Control*>(control_); }
+
+ private:
+  TControl* control_;
+};
+
 // A text that assistive technology may read, walk and select in, but never
 // change: the interface offers no editing at all.
 class ReadOnlyText : public QAccessibleTextInterface {
@@ -69,9 +82,13 @@ class LabelAccessible : public QAccessibleWidget, public ReadOnlyText {
   // Asked each time: the layout may make the label a status line after the
   // interface was first made.
   QAccessible::Role role() const override {
-    return label_->StatusLine() ? QAccessible::StatusBar : QAccessible::StaticText;
+    const TLabel* label = label_.get();
+    return label && label->StatusLine() ? QAccessible::StatusBar : QAccessible::StaticText;
   }
-  QString content() const override { return ToQString(label_->Caption()); }
+  QString content() const override {
+    const TLabel* label = label_.get();
+    return label ? ToQString(label->Caption()) : QString();
+  }
   QString text(QAccessible::Text t) const override {
     return t == QAccessible::Name ? content() : QAccessibleWidget::text(t);
   }
@@ -82,14 +99,15 @@ class LabelAccessible : public QAccessibleWidget, public ReadOnlyText {
   using ReadOnlyText::text;
   QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
     auto found = QAccessibleWidget::relations(match);
-    if ((match & QAccessible::Labelled) && label_->FocusControl())
-      if (QAccessibleInterface* field = QAccessible::queryAccessibleInterface(WidgetOf(label_->FocusControl())))
+    const TLabel* label = label_.get();
+    if ((match & QAccessible::Labelled) && label && label->FocusControl())
+      if (QAccessibleInterface* field = QAccessible::queryAccessibleInterface(WidgetOf(label->FocusControl())))
         found.append({field, QAccessible::Labelled});
     return found;
   }
 
  private:
-  TLabel* label_;
+  ControlOf<TLabel> label_;
 };
 
 // The label whose caption names a control: one that the control's owner
@@ -123,8 +141,9 @@ class EditAccessible : public QAccessibleWidget, public ReadOnlyText {
   using ReadOnlyText::text;
   QAccessible::State state() const override {
     QAccessible::State s = QAccessibleWidget::state();
-    s.readOnly = edit_->ReadOnly();
-    s.editable = !edit_->ReadOnly();
+    const bool readOnly = !edit_.get() || edit_.get()->ReadOnly();
+    s.readOnly = readOnly;
+    s.editable = !readOnly;
     s.selectableText = true;
     return s;
   }
@@ -146,13 +165,13 @@ class EditAccessible : public QAccessibleWidget, public ReadOnlyText {
   }
   QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
     auto found = QAccessibleWidget::relations(match);
-    if (match & QAccessible::Label) found += labelledBy(edit_);
+    if (TEdit* edit = edit_.get(); edit && (match & QAccessible::Label)) found += labelledBy(edit);
     return found;
   }
 
  private:
   QLineEdit* lineEdit() const { return static_cast<QLineEdit*>(widget()); }
-  TEdit* edit_;
+  ControlOf<TEdit> edit_;
 };
 
 // The spinner: a spin button whose two actions press its arrows and whose
@@ -160,7 +179,10 @@ class EditAccessible : public QAccessibleWidget, public ReadOnlyText {
 class UpDownAccessible : public QAccessibleWidget, public ReadOnlyText, public QAccessibleValueInterface {
  public:
   UpDownAccessible(QWidget* widget, TUpDown* upDown) : QAccessibleWidget(widget, QAccessible::SpinBox), upDown_(upDown) {}
-  QString content() const override { return upDown_->Field() ? ToQString(upDown_->Field()->Text()) : QString(); }
+  QString content() const override {
+    const TUpDown* upDown = upDown_.get();
+    return upDown && upDown->Field() ? ToQString(upDown->Field()->Text()) : QString();
+  }
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Value) return content();
     return QAccessibleWidget::text(t);
@@ -173,8 +195,10 @@ class UpDownAccessible : public QAccessibleWidget, public ReadOnlyText, public Q
     return {};
   }
   void doAction(const QString& action) override {
-    if (action == increaseAction()) upDown_->Press(btNext);
-    else if (action == decreaseAction()) upDown_->Press(btPrev);
+    TUpDown* upDown = upDown_.get();
+    if (!upDown) return;
+    if (action == increaseAction()) upDown->Press(btNext);
+    else if (action == decreaseAction()) upDown->Press(btPrev);
   }
   // The field's number as the spinner steps it; its text stays the value
   // that is read out.
@@ -196,12 +220,13 @@ class UpDownAccessible : public QAccessibleWidget, public ReadOnlyText, public Q
   }
   QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
     auto found = QAccessibleWidget::relations(match);
-    if ((match & QAccessible::Label) && upDown_->Field()) found += labelledBy(upDown_->Field());
+    const TUpDown* upDown = upDown_.get();
+    if ((match & QAccessible::Label) && upDown && upDown->Field()) found += labelledBy(upDown->Field());
     return found;
   }
 
  private:
-  TUpDown* upDown_;
+  ControlOf<TUpDown> upDown_;
 };
 
 // The picture: an image whose description says where the ball is.
@@ -212,7 +237,10 @@ class ImageAccessible : public QAccessibleWidget, public QAccessibleImageInterfa
     if (t == QAccessible::Description) return imageDescription();
     return QAccessibleWidget::text(t);
   }
-  QString imageDescription() const override { return ToQString(image_->Description()); }
+  QString imageDescription() const override {
+    const TImage* image = image_.get();
+    return image ? ToQString(image->Description()) : QString();
+  }
   QSize imageSize() const override { return widget()->size(); }
   QPoint imagePosition() const override { return widget()->mapToGlobal(QPoint(0, 0)); }
   void* interface_cast(QAccessible::InterfaceType type) override {
@@ -221,7 +249,7 @@ class ImageAccessible : public QAccessibleWidget, public QAccessibleImageInterfa
   }
 
  private:
-  TImage* image_;
+  ControlOf<TImage> image_;
 };
 
 QAccessibleInterface* factory(const QString&, QObject* object) {

@@ -183,4 +183,7 @@ key("Escape")
 if not any(name.startswith("コピー") for name in items):
     fail("the edit menu reads %r in a Japanese session" % items)
 print("   the edit menu reads %s" % ", ".join(items))
+# The exit button's action ends the program (the script checks how).
+exit_button = find_one(window, "push button", "終了").queryAction()
+exit_button.doAction([exit_button.getName(i) for i in range(exit_button.nActions)].index("Press"))
 print("ok: a keyboard and a screen reader do the whole lesson")
