@@ -1,0 +1,168 @@
+#include "platform/web/dom.h"
+
+#include <emscripten/emscripten.h>
+
+#include <map>
+#include <utility>
+
+extern "C" {
+int velmora_dom_make(int kind, int parent);
+void velmora_dom_destroy(int handle);
+void velmora_dom_set_parent(int handle, int parent);
+void velmora_dom_set_bounds(int handle, int left, int top, int width, int height);
+void velmora_dom_set_text(int handle, const char* text);
+int velmora_dom_get_text(int handle, char* out, int size);
+void velmora_dom_set_font(int handle, const char* face, int height, std::uint32_t rgb, int bold);
+void velmora_dom_set_color(int handle, std::uint32_t rgb);
+void velmora_dom_set_attribute(int handle, const char* name, const char* value);
+void velmora_dom_set_flag(int handle, const char* name, int on);
+void velmora_dom_set_tab_index(int handle, int index);
+void velmora_dom_set_spinner(int edit, int spinner);
+void velmora_dom_set_range(int handle, int min, int max, int line, int page, int frequency, const char* unit);
+void velmora_dom_set_value(int handle, int value);
+void velmora_dom_put_pixels(int handle, const std::uint8_t* rgba, int width, int height);
+void velmora_dom_show();
+void velmora_dom_focus(int handle);
+void velmora_dom_start_timer(int handle, int interval);
+void velmora_dom_stop_timer(int handle);
+void velmora_dom_show_menu(int handle, int x, int y, const char* captions, const std::uint8_t* checks, int count);
+int velmora_dom_show_box(const char* caption, const char* text, int lowLevel);
+void velmora_dom_end_program();
+void velmora_dom_decimal_separator(char* out, int size);
+void velmora_dom_measure_text(const char* face, int height, int bold, const char* text, int* out);
+void velmora_dom_render_text(const char* face, int height, int bold, const char* text, int margin, int maskWidth,
+                             int maskHeight, std::uint8_t* mask);
+}
+
+namespace platform::web {
+namespace {
+
+std::map<Handle, Listener>& listeners() {
+  static std::map<Handle, Listener> map;
+  return map;
+}
+
+std::vector<std::function<void()>>& flushes() {
+  static std::vector<std::function<void()>> list;
+  return list;
+}
+
+// 0xRRGGBB, the order CSS writes colours in.
+std::uint32_t cssRgb(TColor color) {
+  const TColor rgb = ColorToRGB(color);
+  return static_cast<std::uint32_t>(rgb.red()) << 16 | static_cast<std::uint32_t>(rgb.green()) << 8 |
+         static_cast<std::uint32_t>(rgb.blue());
+}
+
+}  // namespace
+
+Handle MakeElement(ElementKind kind, Handle parent) { return velmora_dom_make(static_cast<int>(kind), parent); }
+void DestroyElement(Handle handle) {
+  Unlisten(handle);
+  velmora_dom_destroy(handle);
+}
+void SetParent(Handle handle, Handle parent) { velmora_dom_set_parent(handle, parent); }
+void SetBounds(Handle handle, const TRect& r) { velmora_dom_set_bounds(handle, r.Left, r.Top, r.width(), r.height()); }
+void SetText(Handle handle, const std::string& text) { velmora_dom_set_text(handle, text.c_str()); }
+std::string GetText(Handle handle) {
+  // The first call says how many bytes the text needs.
+  std::string text(static_cast<std::size_t>(velmora_dom_get_text(handle, nullptr, 0)), '\0');
+  velmora_dom_get_text(handle, text.data(), static_cast<int>(text.size()) + 1);
+  return text;
+}
+void SetFont(Handle handle, const std::string& face, int pixelHeight, TColor color, bool bold) {
+  velmora_dom_set_font(handle, face.c_str(), pixelHeight, cssRgb(color), bold ? 1 : 0);
+}
+void SetColor(Handle handle, TColor color) { velmora_dom_set_color(handle, cssRgb(color)); }
+void SetAttribute(Handle handle, const std::string& name, const std::string& value) {
+  velmora_dom_set_attribute(handle, name.c_str(), value.c_str());
+}
+void RemoveAttribute(Handle handle, const std::string& name) { velmora_dom_set_attribute(handle, name.c_str(), nullptr); }
+void SetFlag(Handle handle, const std::string& name, bool on) { velmora_dom_set_flag(handle, name.c_str(), on ? 1 : 0); }
+void SetTabIndex(Handle handle, int index) { velmora_dom_set_tab_index(handle, index); }
+void SetSpinner(Handle edit, Handle spinner) { velmora_dom_set_spinner(edit, spinner); }
+void SetRange(Handle slider, int min, int max, int line, int page, int frequency, const std::string& unit) {
+  velmora_dom_set_range(slider, min, max, line, page, frequency, unit.c_str());
+}
+void SetValue(Handle slider, int value) { velmora_dom_set_value(slider, value); }
+
+void PutPixels(Handle canvas, const std::uint32_t* words, int width, int height) {
+  // The bitmap's 0xFFRRGGBB words become the canvas' R, G, B, A bytes.
+  static std::vector<std::uint8_t> rgba;
+  const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  rgba.resize(n * 4);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t w = words[i];
+    rgba[4 * i] = static_cast<std::uint8_t>(w >> 16);
+    rgba[4 * i + 1] = static_cast<std::uint8_t>(w >> 8);
+    rgba[4 * i + 2] = static_cast<std::uint8_t>(w);
+    rgba[4 * i + 3] = 0xFF;
+  }
+  velmora_dom_put_pixels(canvas, rgba.data(), width, height);
+}
+
+void ShowWindow() { velmora_dom_show(); }
+void Focus(Handle handle) { velmora_dom_focus(handle); }
+void StartTimer(Handle handle, int intervalMs) { velmora_dom_start_timer(handle, intervalMs); }
+void StopTimer(Handle handle) { velmora_dom_stop_timer(handle); }
+
+void ShowMenu(Handle menu, int x, int y, const std::vector<MenuEntry>& items) {
+  std::string captions;
+  std::vector<std::uint8_t> checks;
+  for (const MenuEntry& item : items) {
+    if (!captions.empty() || !checks.empty()) captions += '\n';
+    captions += item.caption;
+    checks.push_back(item.checked ? 1 : 0);
+  }
+  velmora_dom_show_menu(menu, x, y, captions.c_str(), checks.data(), static_cast<int>(items.size()));
+}
+
+int ShowBox(const std::string& caption, const std::string& text, bool lowLevel) {
+  return velmora_dom_show_box(caption.c_str(), text.c_str(), lowLevel ? 1 : 0);
+}
+void EndProgram() { velmora_dom_end_program(); }
+
+std::string BrowserDecimalSeparator() {
+  char buffer[16] = {};
+  velmora_dom_decimal_separator(buffer, sizeof buffer);
+  return buffer;
+}
+
+TextMetrics MeasureText(const std::string& face, int pixelHeight, bool bold, const std::string& text) {
+  int out[3] = {};
+  velmora_dom_measure_text(face.c_str(), pixelHeight, bold ? 1 : 0, text.c_str(), out);
+  return TextMetrics{out[0], out[1], out[2]};
+}
+
+void RenderText(const std::string& face, int pixelHeight, bool bold, const std::string& text, int margin,
+                int maskWidth, int maskHeight, std::uint8_t* mask) {
+  velmora_dom_render_text(face.c_str(), pixelHeight, bold ? 1 : 0, text.c_str(), margin, maskWidth, maskHeight, mask);
+}
+
+Handle NewHandle() {
+  static Handle next = 0;
+  return --next;  // elements count up from 1, the others down from -1
+}
+
+void Listen(Handle handle, Listener listener) { listeners()[handle] = std::move(listener); }
+void Unlisten(Handle handle) { listeners().erase(handle); }
+
+void AfterEvents(std::function<void()> flush) { flushes().push_back(std::move(flush)); }
+void RunAfterEvents() {
+  for (const auto& flush : flushes()) flush();
+}
+
+}  // namespace platform::web
+
+// The page calls this for every user action, tick and closed box. The
+// listener runs the handler through the guarded dispatch; the screen shows
+// the new picture once the handler has returned.
+extern "C" EMSCRIPTEN_KEEPALIVE void velmora_event(int handle, int kind, int a, int b) {
+  using namespace platform::web;
+  auto& map = listeners();
+  if (auto it = map.find(handle); it != map.end()) {
+    const Listener listener = it->second;  // the handler may destroy the element
+    listener(static_cast<EventKind>(kind), a, b);
+  }
+  RunAfterEvents();
+}

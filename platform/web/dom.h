@@ -1,0 +1,74 @@
+#pragma once
+// The module's side of the page: DOM elements by handle, and the events that
+// the page sends back. Only the web binding includes this.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/graphics_types.h"
+
+namespace platform::web {
+
+// The kinds of element, as page.js numbers them.
+enum class ElementKind { Form = 0, Panel, Label, Image, TrackBar, Button, Edit, UpDown };
+
+// The events of the page, as page.js numbers them.
+enum class EventKind { Click = 1, Change, Up, Down, Tick, ContextMenu, MenuChosen, BoxClosed, LocaleChanged };
+
+using Handle = int;  // 0 is no element
+
+Handle MakeElement(ElementKind kind, Handle parent);
+void DestroyElement(Handle handle);
+// Moves the element into the parent's element (0: out of the page).
+void SetParent(Handle handle, Handle parent);
+void SetBounds(Handle handle, const TRect& bounds);
+void SetText(Handle handle, const std::string& text);
+std::string GetText(Handle handle);  // a text field's value
+void SetFont(Handle handle, const std::string& face, int pixelHeight, TColor color, bool bold);
+void SetColor(Handle handle, TColor color);
+// An attribute of the element (of the input inside a slider).
+void SetAttribute(Handle handle, const std::string& name, const std::string& value);
+void RemoveAttribute(Handle handle, const std::string& name);
+void SetFlag(Handle handle, const std::string& name, bool on);
+void SetTabIndex(Handle handle, int index);
+void SetSpinner(Handle edit, Handle spinner);
+void SetRange(Handle slider, int min, int max, int line, int page, int frequency, const std::string& unit);
+void SetValue(Handle slider, int value);
+void PutPixels(Handle canvas, const std::uint32_t* words, int width, int height);
+void ShowWindow();
+void Focus(Handle handle);
+void StartTimer(Handle handle, int intervalMs);
+void StopTimer(Handle handle);
+struct MenuEntry {
+  std::string caption;
+  bool checked = false;
+};
+void ShowMenu(Handle menu, int x, int y, const std::vector<MenuEntry>& items);
+int ShowBox(const std::string& caption, const std::string& text, bool lowLevel);
+void EndProgram();
+std::string BrowserDecimalSeparator();
+
+// What a text in a font looks like on the page: its cells and a glyph mask
+// (one byte per pixel, 1 where the glyph is) with margin pixels around them.
+struct TextMetrics {
+  int width = 0, height = 0, ascent = 0;
+};
+TextMetrics MeasureText(const std::string& face, int pixelHeight, bool bold, const std::string& text);
+void RenderText(const std::string& face, int pixelHeight, bool bold, const std::string& text, int margin,
+                int maskWidth, int maskHeight, std::uint8_t* mask);
+
+// Receives the page's events for one element; a, b as the kind defines them.
+using Listener = std::function<void(EventKind kind, int a, int b)>;
+// A handle for what the page knows only by number (timers, menus).
+Handle NewHandle();
+void Listen(Handle handle, Listener listener);
+void Unlisten(Handle handle);
+
+// Work that runs after every event, once its handlers have returned: the
+// pictures that changed go to the page then.
+void AfterEvents(std::function<void()> flush);
+void RunAfterEvents();
+
+}  // namespace platform::web

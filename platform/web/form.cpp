@@ -1,0 +1,94 @@
+// The web binding of TForm: the window on the page, whose client area holds
+// the elements of the form's controls.
+#include "platform/form.h"
+
+#include "platform/application.h"
+#include "platform/edit.h"
+#include "platform/label.h"
+#include "platform/up_down.h"
+#include "platform/web/peer.h"
+
+namespace platform {
+namespace {
+
+class FormPeer : public TControlPeer {
+ public:
+  explicit FormPeer(TForm& form) : TControlPeer(form, web::ElementKind::Form) {}
+  bool shown = false;
+};
+
+// Every control of the tree, depth first.
+template <class Visit>
+void forEachControl(const TWinControl& parent, Visit visit) {
+  for (TControl* c : parent.Controls()) {
+    visit(*c);
+    if (auto* w = dynamic_cast<TWinControl*>(c)) forEachControl(*w, visit);
+  }
+}
+
+// The field that a spinner stands beside: an edit of the same parent whose
+// right edge touches the spinner's left edge. Up and Down in that field
+// press the spinner, so the keyboard reaches it too.
+void pairSpinners(const TWinControl& parent) {
+  forEachControl(parent, [](TControl& c) {
+    auto* spinner = dynamic_cast<TUpDown*>(&c);
+    if (!spinner || !spinner->Parent()) return;
+    for (TControl* sibling : spinner->Parent()->Controls())
+      if (auto* edit = dynamic_cast<TEdit*>(sibling);
+          edit && edit->BoundsRect().Right == spinner->Left() && edit->Top() == spinner->Top()) {
+        web::SetSpinner(HandleOf(*edit), HandleOf(*spinner));
+        web::SetAttribute(HandleOf(*spinner), "aria-controls", "velmora-" + std::to_string(HandleOf(*edit)));
+      }
+  });
+}
+
+}  // namespace
+
+TForm::TForm(TComponent* owner) : TWinControl(owner) {
+  SetPeer(new FormPeer(*this));
+  web::Listen(HandleOf(*this), [this](web::EventKind kind, int x, int y) {
+    if (kind == web::EventKind::ContextMenu) OpenContextMenu(x, y);
+  });
+  SetColor(clBtnFace);
+}
+
+void TForm::SetCaption(std::string caption) {
+  caption_ = std::move(caption);
+  web::SetText(HandleOf(*this), caption_);
+}
+
+void TForm::peerLoaded() {
+  // The client area is at least as large as the layout; the window around
+  // it keeps its outer size and scrolls.
+  const TPoint extent = LayoutExtent();
+  web::SetBounds(HandleOf(*this), TRect{0, 0, extent.x, extent.y});
+  // Tab goes through the controls that take the focus in tab order.
+  int index = 0;
+  for (TWinControl* stop : TabStops()) web::SetTabIndex(HandleOf(*stop), ++index);
+  forEachControl(*this, [](TControl& c) {
+    if (auto* label = dynamic_cast<TLabel*>(&c)) SettleLabel(*label);
+  });
+  pairSpinners(*this);
+}
+
+void TForm::Show() {
+  PeerAs<FormPeer>(*this)->shown = true;
+  web::ShowWindow();
+  // The first control in tab order takes the focus when the window opens.
+  const std::vector<TWinControl*> stops = TabStops();
+  if (!stops.empty()) web::Focus(HandleOf(*stops.front()));
+  web::RunAfterEvents();
+}
+
+void TForm::ShowMaximized() { Show(); }
+
+void TForm::Close() {
+  auto* peer = PeerAs<FormPeer>(*this);
+  if (!peer->shown) return;
+  peer->shown = false;
+  if (Application()->MainForm() == this) Application()->Terminate();
+}
+
+bool TForm::Visible() const { return PeerAs<FormPeer>(*this)->shown; }
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+// The web binding of TImage: a canvas that shows the bitmap's pixels one to
+// one, copied to the page once the handler that drew has returned.
+#include "platform/image.h"
+
+#include <set>
+
+#include "platform/web/peer.h"
+
+namespace platform {
+namespace {
+
+class ImagePeer;
+std::set<ImagePeer*>& images() {
+  static std::set<ImagePeer*> live;
+  return live;
+}
+
+class ImagePeer : public TControlPeer {
+ public:
+  explicit ImagePeer(TImage& image) : TControlPeer(image, web::ElementKind::Image), image_(image) {
+    static const bool registered = (web::AfterEvents(flushAll), true);
+    (void)registered;
+    images().insert(this);
+  }
+  ~ImagePeer() override { images().erase(this); }
+  void Refresh() override { dirty_ = true; }
+
+ private:
+  static void flushAll() {
+    for (ImagePeer* peer : images()) peer->flush();
+  }
+  void flush() {
+    if (!dirty_) return;
+    dirty_ = false;
+    const TBitmap* bitmap = image_.Picture();
+    if (bitmap && !bitmap->Empty()) web::PutPixels(Handle(), bitmap->Bits(), bitmap->Width(), bitmap->Height());
+  }
+
+  TImage& image_;
+  bool dirty_ = false;
+};
+
+}  // namespace
+
+TImage::TImage(TComponent* owner) : TControl(owner) { SetPeer(new ImagePeer(*this)); }
+
+}  // namespace platform

@@ -1,0 +1,721 @@
+// The page's side of the web binding: the DOM elements that show the
+// controls, their input, the timers, the context menu, the error box and the
+// end of the program. The module calls the functions of VelmoraPage through
+// the imports in dom_library.js; every user action goes back to the module as
+// one call of _velmora_event(handle, kind, a, b), after which the module
+// copies the pictures that changed.
+//
+// Nothing is stored (no cookies, no storage) and nothing is fetched.
+
+var VelmoraPage = (function () {
+  'use strict';
+
+  // Event kinds, as dom.h numbers them.
+  var EV = {CLICK: 1, CHANGE: 2, UP: 3, DOWN: 4, TICK: 5, CONTEXT: 6, MENU: 7, BOX_CLOSED: 8, LOCALE: 9};
+  var KIND = ['form', 'panel', 'label', 'image', 'trackbar', 'button', 'edit', 'updown'];
+
+  // The window's faces: the layout's own, then the Japanese UI fonts of the
+  // devices that pupils use.
+  var FACES = '"MS PGothic", "IPAPGothic", "Noto Sans CJK JP", "Hiragino Kaku Gothic ProN", ' +
+              '"Hiragino Sans", "Yu Gothic UI", "Meiryo", sans-serif';
+
+  var elements = [null];   // handle -> element
+  var timers = {};          // handle -> {timeout}
+  var windowEl = null, clientEl = null;
+  var ended = false;
+  var openBoxes = 0;
+  var keyboardFocus = false;  // the last focus came from the keyboard
+  var heldRepeat = null;      // the held spinner arrow or track page
+  var suppressContextUntil = 0;
+
+  function send(handle, kind, a, b) {
+    if (ended && kind !== EV.BOX_CLOSED) return;
+    _velmora_event(handle, kind, a || 0, b || 0);
+  }
+
+  function cssFont(face, height, bold) {
+    var list = face ? '"' + face.replace(/"/g, '') + '", ' + FACES : FACES;
+    return (bold ? 'bold ' : '') + height + 'px ' + list;
+  }
+  function cssColor(rgb) {  // 0xRRGGBB
+    return '#' + ('00000' + rgb.toString(16)).slice(-6);
+  }
+
+  // ---- the window ---------------------------------------------------------
+
+  // Whole device pixels for the picture: the window is placed so that the
+  // canvas starts on a device pixel, or its pixels would be resampled.
+  function place() {
+    if (!windowEl) return;
+    var dpr = window.devicePixelRatio || 1;
+    var left = Math.max(0, Math.floor((document.documentElement.clientWidth - windowEl.offsetWidth) / 2));
+    var top = Math.max(0, Math.floor((document.documentElement.clientHeight - windowEl.offsetHeight) / 2));
+    windowEl.style.left = left + 'px';
+    windowEl.style.top = top + 'px';
+    var canvas = windowEl.querySelector('canvas');
+    if (canvas) {
+      var r = canvas.getBoundingClientRect();
+      var dx = Math.round(r.left * dpr) / dpr - r.left, dy = Math.round(r.top * dpr) / dpr - r.top;
+      windowEl.style.left = (left + dx) + 'px';
+      windowEl.style.top = (top + dy) + 'px';
+    }
+  }
+  function watchRatio() {
+    var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    var again = function () { place(); watchRatio(); };
+    if (query.addEventListener) query.addEventListener('change', again, {once: true});
+  }
+
+  // ---- elements -----------------------------------------------------------
+
+  function make(kind, parent) {
+    var el;
+    switch (KIND[kind]) {
+      case 'form':
+        windowEl = document.getElementById('velmora-window');
+        clientEl = document.getElementById('velmora-client');
+        el = clientEl;
+        el.addEventListener('contextmenu', onContextMenu);
+        el.addEventListener('pointerdown', onLongPressStart);
+        break;
+      case 'panel':
+        el = document.createElement('div');
+        el.className = 'panel';
+        el.setAttribute('role', 'group');
+        break;
+      case 'label':
+        el = document.createElement('span');
+        el.className = 'label';
+        break;
+      case 'image':
+        el = document.createElement('canvas');
+        el.className = 'image';
+        el.setAttribute('role', 'img');
+        el.width = 0;
+        el.height = 0;
+        break;
+      case 'trackbar':
+        el = makeTrackBar();
+        break;
+      case 'button':
+        el = document.createElement('button');
+        el.type = 'button';
+        el.className = 'button';
+        break;
+      case 'edit':
+        el = document.createElement('input');
+        el.type = 'text';
+        el.className = 'edit';
+        el.readOnly = true;
+        el.spellcheck = false;
+        el.setAttribute('autocomplete', 'off');
+        break;
+      case 'updown':
+        el = makeUpDown();
+        break;
+    }
+    var handle = elements.length;
+    elements.push(el);
+    el.velmoraHandle = handle;
+    if (el !== clientEl) {
+      el.id = 'velmora-' + handle;
+      if (elements[parent]) elements[parent].appendChild(el);
+      wire(el, KIND[kind], handle);
+    }
+    return handle;
+  }
+
+  function wire(el, kind, handle) {
+    if (kind === 'button') {
+      el.addEventListener('click', function () { send(handle, EV.CLICK); });
+    } else if (kind === 'edit') {
+      el.addEventListener('focus', function () { if (keyboardFocus) el.select(); });
+      el.addEventListener('keydown', function (e) {
+        // Up and Down in a field with a spinner beside it press the spinner.
+        var spinner = el.velmoraSpinner;
+        if (!spinner || e.altKey || e.ctrlKey || e.metaKey) return;
+        if (e.key === 'ArrowUp') { e.preventDefault(); send(spinner, EV.UP); }
+        else if (e.key === 'ArrowDown') { e.preventDefault(); send(spinner, EV.DOWN); }
+      });
+    }
+  }
+
+  // A spinner: two native buttons, out of the tab order; a held arrow
+  // repeats after a pause.
+  function makeUpDown() {
+    var box = document.createElement('div');
+    box.className = 'updown';
+    box.setAttribute('role', 'group');
+    [['up', '増やす', EV.UP], ['down', '減らす', EV.DOWN]].forEach(function (spec) {
+      var b = document.createElement('button');
+      b.type = 'button';
+      b.tabIndex = -1;
+      b.className = 'arrow ' + spec[0];
+      b.setAttribute('aria-label', spec[1]);
+      b.addEventListener('pointerdown', function (e) {
+        if (e.button !== 0) return;
+        e.preventDefault();
+        b.setPointerCapture(e.pointerId);
+        b.classList.add('pressed');
+        hold(function () { send(box.velmoraHandle, spec[2]); }, function () { b.classList.remove('pressed'); });
+      });
+      ['pointerup', 'pointercancel', 'lostpointercapture'].forEach(function (type) {
+        b.addEventListener(type, release);
+      });
+      // A screen reader's or the keyboard's activation: one step.
+      b.addEventListener('click', function (e) { if (e.detail === 0) send(box.velmoraHandle, spec[2]); });
+      box.appendChild(b);
+    });
+    return box;
+  }
+
+  var kRepeatDelay = 400, kRepeatPeriod = 100;
+  function hold(step, done) {
+    release();
+    var state = {done: done, timeout: 0};
+    heldRepeat = state;
+    step();
+    var again = function (delay) {
+      state.timeout = setTimeout(function () {
+        if (heldRepeat !== state) return;
+        if (step() === false) return release();
+        again(kRepeatPeriod);
+      }, delay);
+    };
+    if (heldRepeat === state) again(kRepeatDelay);
+  }
+  function release() {
+    var state = heldRepeat;
+    heldRepeat = null;
+    if (!state) return;
+    clearTimeout(state.timeout);
+    if (state.done) state.done();
+  }
+
+  // ---- the slider ---------------------------------------------------------
+  // A native range input gives the role, the value and the name; the steps
+  // are the slider's own: arrows by the line size, Page Up/Down and a click
+  // beside the thumb by the page size, Home/End to the ends, every step of a
+  // drag, and one more notification when the key or the pointer is released.
+
+  var THUMB = 11;  // pixels; the thumb's centre column is its sixth
+
+  function makeTrackBar() {
+    var wrap = document.createElement('div');
+    wrap.className = 'trackbar';
+    var input = document.createElement('input');
+    input.type = 'range';
+    input.step = '1';
+    wrap.appendChild(input);
+    wrap.velmoraInput = input;
+    wrap.velmoraRange = {min: 0, max: 10, line: 1, page: 2, value: 0, unit: ''};
+    var notify = function () { send(wrap.velmoraHandle, EV.CHANGE, wrap.velmoraRange.value); };
+    var moveTo = function (v) {
+      var r = wrap.velmoraRange;
+      r.value = Math.max(r.min, Math.min(r.max, v));
+      showValue(wrap);
+      notify();
+    };
+    input.addEventListener('keydown', function (e) {
+      var r = wrap.velmoraRange, v = null;
+      switch (e.key) {
+        case 'ArrowRight': case 'ArrowUp': v = r.value + r.line; break;
+        case 'ArrowLeft': case 'ArrowDown': v = r.value - r.line; break;
+        case 'PageUp': v = r.value + r.page; break;
+        case 'PageDown': v = r.value - r.page; break;
+        case 'Home': v = r.min; break;
+        case 'End': v = r.max; break;
+        default: return;
+      }
+      e.preventDefault();
+      moveTo(v);
+    });
+    input.addEventListener('keyup', function (e) {
+      if (['ArrowRight', 'ArrowUp', 'ArrowLeft', 'ArrowDown', 'PageUp', 'PageDown', 'Home', 'End'].indexOf(e.key) < 0) return;
+      e.preventDefault();
+      notify();
+    });
+    // Changes that come neither by key nor by pointer: assistive technology.
+    input.addEventListener('input', function () {
+      var v = Number(input.value);
+      if (v === wrap.velmoraRange.value) return;
+      moveTo(v);
+      notify();
+    });
+    input.addEventListener('pointerdown', function (e) {
+      if (e.button !== 0) return;
+      e.preventDefault();
+      input.focus();
+      input.setPointerCapture(e.pointerId);
+      var r = wrap.velmoraRange;
+      var x = e.clientX - input.getBoundingClientRect().left;
+      var thumbLeft = thumbOffset(wrap, r.value);
+      if (x >= thumbLeft && x < thumbLeft + THUMB) {
+        var grab = x - thumbLeft;
+        input.velmoraDrag = function (ev) {
+          var px = ev.clientX - input.getBoundingClientRect().left - grab;
+          moveTo(valueAt(wrap, px));
+        };
+        return;
+      }
+      // Beside the thumb: page towards the pointer while the button is held,
+      // until the thumb reaches it.
+      var towards = x < thumbLeft ? -1 : 1;
+      input.velmoraDrag = function (ev) { x = ev.clientX - input.getBoundingClientRect().left; };
+      hold(function () {
+        var left = thumbOffset(wrap, r.value);
+        if ((towards < 0 && x >= left) || (towards > 0 && x < left + THUMB)) return false;
+        moveTo(r.value + towards * r.page);
+      }, null);
+    });
+    input.addEventListener('pointermove', function (e) {
+      if (input.velmoraDrag) input.velmoraDrag(e);
+    });
+    var end = function () {
+      if (!input.velmoraDrag) return;
+      input.velmoraDrag = null;
+      release();
+      notify();
+    };
+    input.addEventListener('pointerup', end);
+    input.addEventListener('pointercancel', end);
+    input.addEventListener('lostpointercapture', end);
+    return wrap;
+  }
+
+  // The thumb's centre stands 12 pixels in from the left edge at the minimum
+  // and moves a whole number of pixels per step, so that the marks are
+  // evenly spaced and every position is as wide as the next.
+  function layoutTrack(wrap) {
+    var r = wrap.velmoraRange, steps = Math.max(1, r.max - r.min);
+    var width = parseInt(wrap.style.width, 10) || 0;
+    var perStep = Math.max(1, Math.floor((width - 17) / steps));
+    var input = wrap.velmoraInput;
+    input.style.left = (12 - (THUMB - 1) / 2) + 'px';
+    input.style.width = (perStep * steps + THUMB) + 'px';
+    wrap.velmoraTravel = perStep * steps;
+    showTicks(wrap, wrap.velmoraTicks || 0);
+  }
+  function travel(wrap) { return wrap.velmoraTravel || 1; }
+  function thumbOffset(wrap, v) {
+    var r = wrap.velmoraRange;
+    return r.max > r.min ? (v - r.min) * travel(wrap) / (r.max - r.min) : 0;
+  }
+  function valueAt(wrap, px) {
+    var r = wrap.velmoraRange;
+    return Math.round(r.min + px * (r.max - r.min) / travel(wrap));
+  }
+  function showValue(wrap) {
+    var r = wrap.velmoraRange, input = wrap.velmoraInput;
+    input.min = r.min;
+    input.max = r.max;
+    input.value = r.value;
+    input.setAttribute('aria-valuetext', r.value + (r.unit ? ' ' + r.unit : ''));
+  }
+  // The marks above and below the track, every frequency steps from min to
+  // max, each under the thumb's centre at that position.
+  function showTicks(wrap, frequency) {
+    var r = wrap.velmoraRange, marks = [];
+    if (frequency > 0)
+      for (var v = r.min; v <= r.max; v += frequency) marks.push(v);
+    if (marks[marks.length - 1] !== r.max) marks.push(r.max);
+    var html = '';
+    marks.forEach(function (v) {
+      var x = 12 + Math.round(thumbOffset(wrap, v));
+      html += '<i class="tick top" style="left:' + x + 'px"></i><i class="tick bottom" style="left:' + x + 'px"></i>';
+    });
+    var old = wrap.querySelectorAll('.tick');
+    for (var i = 0; i < old.length; ++i) old[i].remove();
+    wrap.insertAdjacentHTML('beforeend', html);
+  }
+
+  // ---- the context menu ---------------------------------------------------
+
+  var menuEl = null, menuReturnFocus = null;
+
+  function onContextMenu(e) {
+    if (e.target && e.target.tagName === 'INPUT' && e.target.type === 'text') return;  // the edit's own menu
+    e.preventDefault();
+    if (Date.now() < suppressContextUntil || openBoxes > 0) return;
+    openContextMenu(e.clientX, e.clientY);
+  }
+  function openContextMenu(x, y) {
+    if (!clientEl) return;
+    if (x === 0 && y === 0 && document.activeElement) {  // the keyboard's menu key
+      var r = document.activeElement.getBoundingClientRect();
+      x = r.left + 4;
+      y = r.bottom;
+    }
+    send(clientEl.velmoraHandle, EV.CONTEXT, Math.round(x), Math.round(y));
+  }
+
+  // A long press opens the menu on touch screens.
+  function onLongPressStart(e) {
+    if (e.pointerType === 'mouse' || e.isPrimary === false) return;
+    if (e.target && e.target.tagName === 'INPUT' && e.target.type === 'text') return;
+    var x0 = e.clientX, y0 = e.clientY, timeout = 0;
+    var cancel = function () {
+      clearTimeout(timeout);
+      document.removeEventListener('pointermove', moved, true);
+      document.removeEventListener('pointerup', cancel, true);
+      document.removeEventListener('pointercancel', cancel, true);
+    };
+    var moved = function (ev) { if (Math.abs(ev.clientX - x0) > 10 || Math.abs(ev.clientY - y0) > 10) cancel(); };
+    document.addEventListener('pointermove', moved, true);
+    document.addEventListener('pointerup', cancel, true);
+    document.addEventListener('pointercancel', cancel, true);
+    timeout = setTimeout(function () {
+      cancel();
+      release();
+      suppressContextUntil = Date.now() + 1000;  // the browser's own long-press menu event
+      openContextMenu(x0, y0);
+    }, 600);
+  }
+
+  function showMenu(handle, x, y, items) {
+    closeMenu(false);
+    menuReturnFocus = document.activeElement;
+    menuEl = document.createElement('div');
+    menuEl.className = 'menu';
+    menuEl.setAttribute('role', 'menu');
+    items.forEach(function (item, index) {
+      var it = document.createElement('div');
+      it.className = 'menuitem';
+      it.tabIndex = -1;
+      it.setAttribute('role', 'menuitemcheckbox');
+      it.setAttribute('aria-checked', item.checked ? 'true' : 'false');
+      it.textContent = item.caption;
+      var choose = function () {
+        closeMenu(true);
+        send(handle, EV.MENU, index);
+      };
+      it.addEventListener('click', choose);
+      it.addEventListener('keydown', function (e) {
+        if (e.key === 'Enter' || e.key === ' ') { e.preventDefault(); choose(); }
+        else if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
+          e.preventDefault();
+          var all = menuEl.querySelectorAll('.menuitem');
+          var next = (index + (e.key === 'ArrowDown' ? 1 : all.length - 1)) % all.length;
+          all[next].focus();
+        }
+      });
+      menuEl.appendChild(it);
+    });
+    menuEl.addEventListener('keydown', function (e) {
+      if (e.key === 'Escape' || e.key === 'Tab') { e.preventDefault(); closeMenu(true); }
+    });
+    menuEl.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+    document.body.appendChild(menuEl);
+    // Keep the menu on the page.
+    var w = menuEl.offsetWidth, h = menuEl.offsetHeight;
+    var maxX = document.documentElement.clientWidth - w, maxY = document.documentElement.clientHeight - h;
+    menuEl.style.left = (window.scrollX + Math.max(0, Math.min(x, maxX))) + 'px';
+    menuEl.style.top = (window.scrollY + Math.max(0, Math.min(y, maxY))) + 'px';
+    var first = menuEl.querySelector('.menuitem');
+    if (first) first.focus();
+    setTimeout(function () { document.addEventListener('pointerdown', outsideMenu, true); }, 0);
+  }
+  function outsideMenu(e) {
+    if (menuEl && !menuEl.contains(e.target)) closeMenu(true);
+  }
+  function closeMenu(restoreFocus) {
+    document.removeEventListener('pointerdown', outsideMenu, true);
+    if (!menuEl) return;
+    menuEl.remove();
+    menuEl = null;
+    if (restoreFocus && menuReturnFocus && menuReturnFocus.focus) menuReturnFocus.focus();
+    menuReturnFocus = null;
+  }
+
+  // ---- the error box ------------------------------------------------------
+  // A modal dialog: the rest of the page takes no input while it is open,
+  // timers go on, and the focus goes back where it was when it closes.
+
+  var boxCount = 0;
+  function showBox(caption, text, lowLevel) {
+    release();
+    closeMenu(false);
+    var id = ++boxCount;
+    var before = document.activeElement;
+    var dialog = document.createElement('dialog');
+    dialog.className = 'msgbox';
+    dialog.setAttribute('role', 'alertdialog');
+    dialog.setAttribute('aria-labelledby', 'velmora-box-caption-' + id);
+    dialog.setAttribute('aria-describedby', 'velmora-box-text-' + id);
+    dialog.innerHTML = '<div class="titlebar"><span class="caption"></span></div>' +
+        '<div class="body"><span class="icon" aria-hidden="true">×</span><p class="text"></p></div>' +
+        '<div class="buttons"><button type="button" class="button ok">OK</button></div>';
+    var cap = dialog.querySelector('.caption'), txt = dialog.querySelector('.text');
+    cap.id = 'velmora-box-caption-' + id;
+    txt.id = 'velmora-box-text-' + id;
+    cap.textContent = caption;
+    txt.textContent = text;
+    if (lowLevel) dialog.classList.add('lowlevel');
+    var ok = dialog.querySelector('.ok');
+    var closed = false;
+    var close = function () {
+      if (closed) return;
+      closed = true;
+      if (dialog.open) dialog.close();
+      dialog.remove();
+      --openBoxes;
+      if (before && before.focus && document.contains(before)) before.focus();
+      send(0, EV.BOX_CLOSED, id);
+      if (ended) showEnded();
+    };
+    ok.addEventListener('click', close);
+    // Enter presses OK wherever the focus is in the box, Escape closes it; a
+    // click beside the box leaves the focus on OK.
+    dialog.addEventListener('keydown', function (e) {
+      if (e.key === 'Enter') { e.preventDefault(); close(); }
+    });
+    dialog.addEventListener('cancel', function (e) { e.preventDefault(); close(); });
+    dialog.addEventListener('pointerdown', function (e) {
+      if (e.target === dialog || !dialog.contains(e.target)) e.preventDefault();
+    });
+    document.body.appendChild(dialog);
+    ++openBoxes;
+    if (dialog.showModal) dialog.showModal();
+    else dialog.setAttribute('open', '');
+    ok.focus();
+    return id;
+  }
+
+  // ---- the end of the program ---------------------------------------------
+  // Closing the main form ends the program: the timers stop, the window goes,
+  // and the page says that the program has ended. Then it tries to close
+  // itself, which browsers allow only for pages that a script opened.
+
+  function endProgram() {
+    if (ended) return;
+    ended = true;
+    Object.keys(timers).forEach(stopTimer);
+    release();
+    closeMenu(false);
+    if (windowEl) windowEl.remove();
+    windowEl = clientEl = null;
+    if (openBoxes === 0) showEnded();
+  }
+  function showEnded() {
+    var note = document.getElementById('velmora-ended');
+    if (!note || !note.hidden) return;
+    note.hidden = false;
+    document.title = 'Velmora';
+    try { window.close(); } catch (e) { /* the page stays, saying that the program ended */ }
+  }
+
+  // ---- timers -------------------------------------------------------------
+  // Tick n is due at start + n * interval on the page's clock, so late ticks
+  // do not push the later ones back; ticks that are already past when the
+  // page comes back (a hidden tab, a stalled machine) are dropped, as a
+  // system timer coalesces them.
+
+  function startTimer(handle, interval) {
+    stopTimer(handle);
+    var t = {start: performance.now(), n: 1, timeout: 0};
+    timers[handle] = t;
+    var schedule = function () {
+      t.timeout = setTimeout(fire, Math.max(0, t.start + t.n * interval - performance.now()));
+    };
+    var fire = function () {
+      if (timers[handle] !== t) return;
+      var behind = Math.floor((performance.now() - t.start) / interval);
+      t.n = Math.max(t.n + 1, behind + 1);
+      schedule();
+      send(handle, EV.TICK);
+    };
+    schedule();
+  }
+  function stopTimer(handle) {
+    var t = timers[handle];
+    if (!t) return;
+    clearTimeout(t.timeout);
+    delete timers[handle];
+  }
+
+  // ---- text for the canvas ------------------------------------------------
+  // A text's glyph mask: the pixels where the glyph covers at least half,
+  // and the cells' size (advance width x ascent + descent).
+
+  var textCanvas = null;
+  function textContext(font) {
+    if (!textCanvas) textCanvas = document.createElement('canvas');
+    var ctx = textCanvas.getContext('2d', {willReadFrequently: true});
+    ctx.font = font;
+    return ctx;
+  }
+  function measureText(face, height, bold, text) {
+    var ctx = textContext(cssFont(face, height, bold));
+    var m = ctx.measureText(text);
+    var ascent = Math.round(m.fontBoundingBoxAscent !== undefined ? m.fontBoundingBoxAscent : height * 0.88);
+    var descent = Math.round(m.fontBoundingBoxDescent !== undefined ? m.fontBoundingBoxDescent : height * 0.12);
+    return {width: Math.round(m.width), ascent: ascent, height: ascent + descent};
+  }
+  function renderText(face, height, bold, text, margin, maskWidth, maskHeight, out) {
+    var font = cssFont(face, height, bold);
+    var metrics = measureText(face, height, bold, text);
+    textCanvas.width = maskWidth;
+    textCanvas.height = maskHeight;
+    var ctx = textContext(font);
+    ctx.clearRect(0, 0, maskWidth, maskHeight);
+    ctx.fillStyle = '#000';
+    ctx.textBaseline = 'alphabetic';
+    ctx.fillText(text, margin, margin + metrics.ascent);
+    var alpha = ctx.getImageData(0, 0, maskWidth, maskHeight).data;
+    for (var i = 0, n = maskWidth * maskHeight; i < n; ++i) out[i] = alpha[4 * i + 3] >= 128 ? 1 : 0;
+  }
+
+  // ---- keyboard or pointer --------------------------------------------------
+
+  // Tab and Shift+Tab cycle through the window's controls in tab order, as
+  // in the desktop window, instead of leaving for the browser's own bar.
+  function cycleFocus(backwards) {
+    if (!clientEl || openBoxes > 0 || menuEl) return false;
+    var stops = Array.prototype.filter.call(clientEl.querySelectorAll('[tabindex]'), function (el) {
+      return el.tabIndex > 0 && !el.disabled && el.offsetParent !== null;
+    }).sort(function (a, b) { return a.tabIndex - b.tabIndex; });
+    if (stops.length === 0) return false;
+    var at = stops.indexOf(document.activeElement);
+    var next = at < 0 ? (backwards ? stops.length - 1 : 0) : (at + (backwards ? stops.length - 1 : 1)) % stops.length;
+    stops[next].focus();
+    return true;
+  }
+
+  document.addEventListener('keydown', function (e) {
+    if (e.key === 'Tab') {
+      keyboardFocus = true;
+      if (!e.altKey && !e.ctrlKey && !e.metaKey && cycleFocus(e.shiftKey)) e.preventDefault();
+    }
+    if (e.key === 'Escape' && menuEl) closeMenu(true);
+  }, true);
+  document.addEventListener('pointerdown', function () { keyboardFocus = false; }, true);
+  window.addEventListener('resize', place);
+  window.addEventListener('languagechange', function () { send(0, EV.LOCALE); });
+  watchRatio();
+
+  return {
+    EV: EV,
+    make: make,
+    destroy: function (handle) {
+      var el = elements[handle];
+      if (!el) return;
+      if (el !== clientEl) el.remove();
+      elements[handle] = null;
+    },
+    setParent: function (handle, parent) {
+      var el = elements[handle];
+      if (!el || el === clientEl) return;
+      if (elements[parent]) elements[parent].appendChild(el);
+      else el.remove();
+    },
+    setBounds: function (handle, left, top, width, height) {
+      var el = elements[handle];
+      if (!el) return;
+      if (el === clientEl) {
+        // The client area holds the layout; the window around it keeps its
+        // outer size, and scrolls when the layout is larger.
+        clientEl.style.minWidth = width + 'px';
+        clientEl.style.minHeight = height + 'px';
+        return;
+      }
+      el.style.left = left + 'px';
+      el.style.top = top + 'px';
+      el.style.width = width + 'px';
+      el.style.height = height + 'px';
+      if (el.velmoraInput) layoutTrack(el);
+    },
+    setText: function (handle, text) {
+      var el = elements[handle];
+      if (!el) return;
+      if (el.tagName === 'INPUT') el.value = text;
+      else if (el === clientEl) {
+        document.title = text;
+        var caption = document.getElementById('velmora-caption');
+        if (caption) caption.textContent = text;
+      } else el.textContent = text;
+    },
+    getText: function (handle) {
+      var el = elements[handle];
+      return el && el.tagName === 'INPUT' ? el.value : '';
+    },
+    setFont: function (handle, face, height, rgb, bold) {
+      var el = elements[handle];
+      if (!el) return;
+      el.style.font = cssFont(face, height, bold);
+      el.style.color = cssColor(rgb);
+    },
+    setColor: function (handle, rgb) {
+      var el = elements[handle];
+      if (!el) return;
+      if (el.velmoraInput || el.classList.contains('updown')) return;
+      el.style.backgroundColor = cssColor(rgb);
+    },
+    setAttribute: function (handle, name, value) {
+      var el = elements[handle];
+      if (!el) return;
+      var target = el.velmoraInput || el;
+      if (name.indexOf('style-') === 0) target.style.setProperty(name.slice(6), value === null ? '' : value);
+      else if (value === null) target.removeAttribute(name);
+      else target.setAttribute(name, value);
+    },
+    setFlag: function (handle, name, on) {
+      var el = elements[handle];
+      if (!el) return;
+      if (name === 'clip') el.classList.toggle('clip', !!on);
+      else if (name === 'autosize') el.classList.toggle('autosize', !!on);
+      else if (name === 'readonly') el.readOnly = !!on;
+      else if (name === 'tabstop') (el.velmoraInput || el).tabIndex = on ? 0 : -1;
+    },
+    setTabIndex: function (handle, index) {
+      var el = elements[handle];
+      if (el) (el.velmoraInput || el).tabIndex = index;
+    },
+    setSpinner: function (edit, spinner) {
+      if (elements[edit]) elements[edit].velmoraSpinner = spinner;
+    },
+    setRange: function (handle, min, max, line, page, frequency, unit) {
+      var el = elements[handle];
+      if (!el || !el.velmoraRange) return;
+      var r = el.velmoraRange;
+      r.min = min; r.max = max; r.line = line; r.page = page; r.unit = unit;
+      r.value = Math.max(min, Math.min(max, r.value));
+      el.velmoraTicks = frequency;
+      showValue(el);
+      layoutTrack(el);
+    },
+    setValue: function (handle, value) {
+      var el = elements[handle];
+      if (!el || !el.velmoraRange) return;
+      el.velmoraRange.value = value;
+      showValue(el);
+    },
+    putPixels: function (handle, rgba, width, height) {
+      var el = elements[handle];
+      if (!el || el.tagName !== 'CANVAS') return;
+      if (el.width !== width || el.height !== height) {
+        el.width = width;
+        el.height = height;
+        el.style.width = width + 'px';
+        el.style.height = height + 'px';
+        place();
+      }
+      el.getContext('2d').putImageData(new ImageData(rgba, width, height), 0, 0);
+    },
+    show: function () {
+      if (!windowEl) return;
+      windowEl.hidden = false;
+      place();
+    },
+    focus: function (handle) {
+      var el = elements[handle];
+      if (el) (el.velmoraInput || el).focus();
+    },
+    startTimer: startTimer,
+    stopTimer: stopTimer,
+    showMenu: showMenu,
+    showBox: showBox,
+    endProgram: endProgram,
+    measureText: measureText,
+    renderText: renderText,
+  };
+})();

@@ -1,0 +1,508 @@
+#!/usr/bin/python3
+"""The page in headless Chromium, driven through chromedriver.
+
+    page_tests.py TEST --page velmora.html --test-page velmora-test.html
+                       --reference scene_reference --work DIR
+
+Each TEST opens the built file from file:// in a fresh browser profile and
+drives it as a pupil would: keys, clicks, a long press. The picture is read
+back from the page's canvas and compared pixel for pixel with the native
+picture that scene_reference draws with the same render/ code; only the
+cells of the scale's labels may differ (the page's fonts are the browser's).
+"""
+
+import argparse
+import base64
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import http.server
+import functools
+
+from selenium import webdriver
+from selenium.common.exceptions import NoSuchWindowException, WebDriverException
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+PLACING = 'ボールを置く地点を決めて、タイマーをセットしましょう。\u3000設定できたら「スタート」を押して下さい！'
+READY = '位置についてぇー、よ～い'
+GO = '位置についてぇー、よ～い・・・どん！！！'
+FINISHED = '実験終了しました。結果はどうでしたか？  ※記録用紙に記入しておきましょう。'
+MENU_ITEM = 'メモリを常に表示する'
+WIDTH, HEIGHT = 841, 337
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_for(predicate, timeout, what):
+    end = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise Failure('timed out waiting for ' + what)
+        time.sleep(0.02)
+
+
+class Page:
+    """One browser with the page open."""
+
+    def __init__(self, args, url, profile):
+        options = webdriver.ChromeOptions()
+        options.binary_location = shutil.which('chromium')
+        for flag in ('--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+                     '--disable-component-update', '--disable-sync', '--window-size=1280,1024',
+                     '--lang=ja', '--user-data-dir=' + profile):
+            options.add_argument(flag)
+        if os.geteuid() == 0:
+            options.add_argument('--no-sandbox')  # Chromium's sandbox refuses to run as root
+        options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
+        service = Service(executable_path=os.environ.get('VELMORA_CHROMEDRIVER') or shutil.which('chromedriver'))
+        self.driver = webdriver.Chrome(service=service, options=options)
+        self.args = args
+        self.open(url)
+
+    def open(self, url):
+        self.driver.get(url)
+        wait_for(lambda: self.js("var w = document.getElementById('velmora-window');"
+                                 "return (w && !w.hidden) || !!document.querySelector('dialog[open]');"),
+                 20, 'the window')
+
+    def close(self):
+        try:
+            self.driver.quit()
+        except WebDriverException:
+            pass
+
+    def js(self, script, *arguments):
+        return self.driver.execute_script(script, *arguments)
+
+    # The controls, found as a pupil finds them: by their names and roles.
+    def slider(self):
+        return self.driver.find_element(By.CSS_SELECTOR, 'input[type=range]')
+
+    def field(self, caption):
+        return self.js("return Array.from(document.querySelectorAll('input[type=text]'))"
+                       ".find(e => e.getAttribute('aria-label') === arguments[0]) || null;", caption)
+
+    def position_field(self):
+        return self.field('ボールを置く地点')
+
+    def time_field(self):
+        return self.field('タイマーのセット')
+
+    def button(self, caption):
+        return self.js("return Array.from(document.querySelectorAll('button')).find(b => b.textContent === arguments[0] "
+                       "|| b.getAttribute('aria-label') === arguments[0]) || null;", caption)
+
+    def message(self):
+        return self.js("var s = document.querySelector('[role=status]'); return s ? s.textContent : null;")
+
+    def value(self, element):
+        return self.js('return arguments[0].value;', element)
+
+    def keys(self, *keys):
+        ActionChains(self.driver).send_keys(*keys).perform()
+
+    def click(self, element):
+        ActionChains(self.driver).move_to_element(element).click().perform()
+
+    def press_up(self, times):
+        up = self.button('増やす')
+        for _ in range(times):
+            self.click(up)
+
+    def place(self, mark):
+        """The slider to the mark, from the keyboard (it has the focus first)."""
+        self.js("arguments[0].focus();", self.slider())
+        self.keys(Keys.HOME)
+        self.keys(*([Keys.ARROW_RIGHT] * mark))
+        wait_for(lambda: self.value(self.position_field()) == str(mark), 5, 'the mark %d' % mark)
+
+    def set_time(self, tenths):
+        self.press_up(tenths - 1)
+        expected = ('%d' % (tenths // 10)) if tenths % 10 == 0 else '%d.%d' % (tenths // 10, tenths % 10)
+        wait_for(lambda: self.value(self.time_field()) == expected, 5, 'the time %s' % expected)
+        return expected
+
+    def record_time_field(self):
+        """Every text that the time field shows from now on, in order."""
+        self.js("var f = arguments[0]; window.__seen = [f.value];"
+                "window.__recorder = setInterval(function () {"
+                "  if (f.value !== window.__seen[window.__seen.length - 1]) window.__seen.push(f.value); }, 2);",
+                self.time_field())
+
+    def seen(self):
+        return self.js('return window.__seen;')
+
+    def run(self, seconds_text):
+        self.click(self.button('実験スタート'))
+        self.wait_end(seconds_text)
+
+    def wait_end(self, seconds_text):
+        wait_for(lambda: self.message() == FINISHED, float(seconds_text) + 10, 'the end of the run')
+        wait_for(lambda: self.value(self.time_field()) == seconds_text, 2,
+                 'the set time %s back, not %s' % (seconds_text, self.value(self.time_field())))
+
+    def picture(self):
+        data = self.js("var c = document.querySelector('canvas');"
+                       "var d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
+                       "var s = ''; for (var i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i+1], d[i+2]);"
+                       "return [c.width, c.height, btoa(s)];")
+        check(data[0] == WIDTH and data[1] == HEIGHT, 'the canvas is %dx%d, not %dx%d' % (data[0], data[1], WIDTH, HEIGHT))
+        return base64.b64decode(data[2])
+
+    def page_text_cells(self):
+        """The cells of the scale's labels as the page's glyph source sizes them."""
+        return self.js("var cells = [];"
+                       "[50, 100, 150].forEach(function (x) {"
+                       "  var m = VelmoraPage.measureText('ＭＳ Ｐゴシック', 13, 0, String(x));"
+                       "  cells.push([4 * x + 35, 307 - x, m.width, m.height]); });"
+                       "return cells;")
+
+    def console_errors(self):
+        try:
+            return [e for e in self.driver.get_log('browser') if e.get('level') == 'SEVERE']
+        except WebDriverException:
+            return []
+
+
+class Reference:
+    """The native pictures, drawn once per test."""
+
+    def __init__(self, args, states):
+        out = subprocess.run([args.reference, args.work] + ['%s:%s:%d' % s for s in states],
+                             check=True, capture_output=True, text=True).stdout
+        self.cells = {}
+        for line in out.splitlines():
+            parts = line.split()
+            numbers = list(map(int, parts[1:]))
+            self.cells[parts[0]] = [numbers[i:i + 4] for i in range(0, len(numbers), 4)]
+        self.dir = args.work
+
+    def compare(self, name, page):
+        with open(os.path.join(self.dir, name + '.rgb'), 'rb') as f:
+            native = f.read()
+        shown = page.picture()
+        masked = set()
+        cells = self.cells[name] + (page.page_text_cells() if self.cells[name] else [])
+        for x, y, w, h in cells:
+            for yy in range(y, y + h):
+                for xx in range(x, x + w):
+                    masked.add((xx, yy))
+        wrong = []
+        for i in range(0, len(native), 3):
+            if native[i:i + 3] != shown[i:i + 3]:
+                p = (i // 3 % WIDTH, i // 3 // WIDTH)
+                if p not in masked:
+                    wrong.append(p)
+        if wrong:
+            with open(os.path.join(self.dir, name + '.page.rgb'), 'wb') as f:
+                f.write(shown)
+            raise Failure('%s: %d pixels differ from the native picture outside the text cells, first %s'
+                          % (name, len(wrong), wrong[:8]))
+
+
+# ---- the tests ---------------------------------------------------------------
+
+def test_lesson(args, page):
+    """The whole task: the mark 40, the time 2, the run, its end."""
+    reference = Reference(args, [('start', '0', 1), ('end40', '40/20', 0)])
+    check(page.js('return document.title;') == 'Velmora', 'the page title')
+    check(page.message() == PLACING, 'the placing instruction: %r' % page.message())
+    check(page.value(page.position_field()) == '0' and page.value(page.time_field()) == '0.1', 'the fields at the start')
+    reference.compare('start', page)
+    check(page.js('return document.activeElement;') == page.slider(), 'the slider has the focus at the start')
+    page.keys(*([Keys.ARROW_RIGHT] * 40))
+    wait_for(lambda: page.value(page.position_field()) == '40', 5, 'the mark 40')
+    page.press_up(19)
+    wait_for(lambda: page.value(page.time_field()) == '2', 5, 'the time 2')
+    page.record_time_field()
+    page.click(page.button('実験スタート'))
+    wait_for(lambda: page.message() == GO, 2, 'the start message')
+    page.wait_end('2')
+    countdown = ['2', '1.9', '1.8', '1.7', '1.6', '1.5', '1.4', '1.3', '1.2', '1.1', '1', '0.9', '0.8', '0.7',
+                 '0.6', '0.5', '0.4', '0.3', '0.2', '0.1', '2']
+    check(page.seen() == countdown, 'the time field during the run: %s' % page.seen())
+    reference.compare('end40', page)
+
+
+def test_pictures(args, page):
+    """The picture of each state, pixel for pixel against the native one."""
+    states = [('ball0', '0', 1), ('ball40', '40', 1), ('ball200', '200', 1),
+              ('end40', '40/20', 0), ('end160', '160/40', 0), ('end0', '0/10', 0)]
+    reference = Reference(args, states)
+    for name, mark in (('ball0', 0), ('ball40', 40), ('ball200', 200)):
+        page.place(mark)
+        reference.compare(name, page)
+    for name, mark, tenths in (('end40', 40, 20), ('end160', 160, 40), ('end0', 0, 10)):
+        page.open(page.driver.current_url)
+        page.place(mark)
+        page.run(page.set_time(tenths))
+        reference.compare(name, page)
+
+
+def menu_items(page):
+    return page.js("return Array.from(document.querySelectorAll('[role=menu] [role=menuitemcheckbox]'))"
+                   ".map(i => [i.textContent, i.getAttribute('aria-checked')]);")
+
+
+def test_context_menu(args, page):
+    """The one item keeps the scale shown through a run; a long press opens it."""
+    reference = Reference(args, [('end40scale', '40/20', 1), ('end40', '40/20', 0)])
+    canvas = page.driver.find_element(By.CSS_SELECTOR, 'canvas')
+    ActionChains(page.driver).move_to_element(canvas).context_click().perform()
+    check(menu_items(page) == [[MENU_ITEM, 'false']], 'the menu on the picture: %s' % menu_items(page))
+    page.click(page.driver.find_element(By.CSS_SELECTOR, '[role=menuitemcheckbox]'))
+    check(menu_items(page) == [], 'the menu closes when its item is chosen')
+    # A right click on a label, a panel and the slider opens the same menu.
+    for target in ("document.querySelector('.label')", "document.querySelector('.panel')",
+                   "document.querySelector('input[type=range]')"):
+        element = page.js('return ' + target + ';')
+        ActionChains(page.driver).move_to_element(element).context_click().perform()
+        check(menu_items(page) == [[MENU_ITEM, 'true']], 'the menu on %s shows the check mark' % target)
+        page.keys(Keys.ESCAPE)
+        check(menu_items(page) == [], 'Escape closes the menu')
+    # An edit field keeps the browser's own edit menu.
+    prevented = page.js("var e = new MouseEvent('contextmenu', {bubbles: true, cancelable: true, button: 2});"
+                        "arguments[0].dispatchEvent(e); return e.defaultPrevented;", page.position_field())
+    check(not prevented and menu_items(page) == [], 'an edit field shows its own menu')
+    page.place(40)
+    page.run(page.set_time(20))
+    reference.compare('end40scale', page)
+    # A long press on a touch screen.
+    rect = page.js("var r = arguments[0].getBoundingClientRect(); return [r.left + 100, r.top + 50];", canvas)
+    point = {'x': rect[0], 'y': rect[1]}
+    page.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': [point]})
+    time.sleep(0.9)
+    page.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
+    wait_for(lambda: menu_items(page) == [[MENU_ITEM, 'true']], 2, 'the menu after a long press')
+    page.click(page.driver.find_element(By.CSS_SELECTOR, '[role=menuitemcheckbox]'))
+    page.click(page.button('実験スタート'))  # the same run again, now without the scale
+    wait_for(lambda: page.message() == FINISHED, 12, 'the end of the second run')
+    reference.compare('end40', page)
+
+
+def describe(element_page, element):
+    return element_page.js("var e = arguments[0]; return e.id + ' ' + (e.getAttribute('aria-label') || e.textContent);",
+                           element)
+
+
+def test_tab_order(args, page):
+    """Tab and Shift+Tab cycle through the five controls in their order."""
+    order = [page.slider(), page.button('終了'), page.time_field(), page.position_field(), page.button('実験スタート')]
+    names = [describe(page, e) for e in order]
+    active = lambda: page.js('return document.activeElement;')
+    check(active() == order[0], 'the slider has the focus at the start')
+    for step in range(1, 11):
+        page.keys(Keys.TAB)
+        check(active() == order[step % 5], 'Tab %d: %s, not %s' % (step, describe(page, active()), names[step % 5]))
+    for step in range(1, 6):
+        ActionChains(page.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+        expected = order[(-step) % 5]
+        check(active() == expected, 'Shift+Tab %d: %s' % (step, describe(page, active())))
+    # The time field, reached by Tab, has its text selected, and Up and Down
+    # press the spinner beside it.
+    while active() != order[2]:
+        page.keys(Keys.TAB)
+    selection = page.js("var f = arguments[0]; return [f.selectionStart, f.selectionEnd, f.value.length];", order[2])
+    check(selection == [0, 3, 3], 'the time field is selected on Tab: %s' % selection)
+    page.keys(Keys.ARROW_UP)
+    page.keys(Keys.ARROW_UP)
+    page.keys(Keys.ARROW_DOWN)
+    check(page.value(order[2]) == '0.2', 'Up, Up, Down in the time field: %s' % page.value(order[2]))
+    # Typing changes nothing: the fields are read-only.
+    page.keys('9')
+    check(page.value(order[2]) == '0.2', 'a typed key changed the time field')
+    # The spinner's own position bounds it: down from 0 does nothing.
+    page.keys(Keys.ARROW_DOWN, Keys.ARROW_DOWN, Keys.ARROW_DOWN)
+    check(page.value(order[2]) == '0.1', 'the spinner stops at its own bottom: %s' % page.value(order[2]))
+
+
+def open_boxes(page):
+    return page.js("return Array.from(document.querySelectorAll('dialog[open]')).map(d => ["
+                   "d.getAttribute('role'), d.querySelector('.caption').textContent, d.querySelector('.text').textContent]);")
+
+
+def test_error_box(args, page):
+    """A failed parse shows the modal box; the run ticks on under a box."""
+    page.open('file://' + os.path.abspath(args.test_page))
+    page.js("Module.ccall('velmora_test_set_time_field', null, ['string'], ['abc']);")
+    start = page.button('実験スタート')
+    page.click(start)
+    boxes = open_boxes(page)
+    check(boxes == [['alertdialog', 'Velmora', "'abc' は浮動小数点数ではありません."]], 'the box: %s' % boxes)
+    check(page.message() == READY, 'the handler stopped at the failed parse: %r' % page.message())
+    ok = page.js("return document.querySelector('dialog[open] .ok');")
+    check(page.js('return document.activeElement;') == ok, 'OK has the focus')
+    # The window behind the box takes no input.
+    ActionChains(page.driver).move_to_element(page.button('終了')).click().perform()
+    check(page.js("return !document.getElementById('velmora-window').hidden && !!document.querySelector('dialog[open]');"),
+          'a click beside the box reached the window')
+    check(page.js('return document.activeElement;') == ok, 'OK keeps the focus after a click beside the box')
+    page.keys(Keys.ENTER)
+    check(open_boxes(page) == [], 'Enter closes the box')
+    check(page.js('return document.activeElement;') == start, 'the focus is back on the start button')
+    # A run goes on ticking while a box is open.
+    page.js("Module.ccall('velmora_test_set_time_field', null, ['string'], ['2']);")
+    page.record_time_field()
+    page.click(start)
+    time.sleep(0.35)
+    page.js("Module.ccall('velmora_test_raise', null, ['string'], ['箱の下で']);")
+    check(open_boxes(page) == [['alertdialog', 'Velmora', '箱の下で.']], 'the second box: %s' % open_boxes(page))
+    wait_for(lambda: page.message() == FINISHED, 6, 'the end of the run under the box')
+    check(open_boxes(page) != [], 'the box stayed open')
+    seen = page.seen()
+    check(seen[-1] == '2' and '0.1' in seen and len(seen) == 21, 'the count-down under the box: %s' % seen)
+
+
+def test_exit_button(args, page):
+    """終了 ends the program during a run: the window goes, the ticks stop."""
+    page.set_time(20)
+    page.click(page.button('実験スタート'))
+    time.sleep(0.3)
+    page.record_time_field()
+    page.click(page.button('終了'))
+    try:
+        ended = wait_for(lambda: page.js("var n = document.getElementById('velmora-ended'); return n && !n.hidden;"),
+                         3, 'the note that the program ended')
+        check(ended and page.js("return document.getElementById('velmora-window') === null;"), 'the window is gone')
+        check('終了しました' in page.js("return document.getElementById('velmora-ended').textContent;"), 'the note')
+        seen = page.seen()
+        time.sleep(0.5)
+        check(page.seen() == seen, 'the timer went on after the end: %s' % page.seen())
+    except (NoSuchWindowException, WebDriverException) as e:
+        # A browser that lets the page close itself has no page left to read.
+        if 'no such window' not in str(e).lower() and 'target window already closed' not in str(e).lower():
+            raise
+
+
+def ax_nodes(page):
+    page.driver.execute_cdp_cmd('Accessibility.enable', {})
+    nodes = page.driver.execute_cdp_cmd('Accessibility.getFullAXTree', {})['nodes']
+    out = []
+    for n in nodes:
+        if n.get('ignored'):
+            continue
+        role = n.get('role', {}).get('value')
+        name = n.get('name', {}).get('value', '')
+        props = {p['name']: p.get('value', {}).get('value') for p in n.get('properties', [])}
+        value = n.get('value', {}).get('value')
+        out.append((role, name, value, props))
+    return out
+
+
+def find(nodes, role, name):
+    found = [n for n in nodes if n[0] == role and n[1] == name]
+    check(found, 'no %s named %r in the accessibility tree: %s' % (role, name,
+                                                                   sorted({(n[0], n[1]) for n in nodes if n[1]})))
+    return found[0]
+
+
+def test_accessibility(args, page):
+    """Roles and names as the browser's accessibility tree gives them."""
+    nodes = ax_nodes(page)
+    slider = find(nodes, 'slider', 'ボールを置く地点')
+    check(slider[3].get('valuetext') == '0 cm' or slider[2] == '0 cm', 'the slider says its value in cm: %s' % (slider,))
+    for caption, text in (('ボールを置く地点', '0'), ('タイマーのセット', '0.1')):
+        field = find(nodes, 'textbox', caption)
+        check(field[3].get('readonly') is True, '%s is read-only: %s' % (caption, field[3]))
+        check(field[2] == text, '%s shows %s: %s' % (caption, text, field[2]))
+    for caption in ('実験スタート', '終了', '増やす', '減らす'):
+        find(nodes, 'button', caption)
+    find(nodes, 'image', '斜面とボール')
+    status = [n for n in nodes if n[0] == 'status']
+    check(status and status[0][3].get('live') == 'polite', 'the message line is a polite live region: %s' % status)
+    find(nodes, 'StaticText', 'カーテンレールを斜めにセットした斜面にビー玉を転がす。160cmの地点から転がしたところ、４秒で下まで達した。')
+    page.keys(Keys.END)
+    wait_for(lambda: any(n[0] == 'slider' and (n[3].get('valuetext') == '200 cm' or n[2] == '200 cm')
+                         for n in ax_nodes(page)), 3, 'the slider at 200 cm')
+    page.click(page.button('実験スタート'))
+    wait_for(lambda: any(n[0] == 'status' and FINISHED in n[1] + str(n[2]) for n in ax_nodes(page))
+             or page.message() == FINISHED, 5, 'the closing message')
+
+
+def test_self_contained(args, page):
+    """One file: nothing fetched, nothing stored; also served over HTTP."""
+    with open(args.page, 'rb') as f:
+        text = f.read().decode('utf-8')
+    for needle in ('src="http', "src='http", 'href="http', '.wasm"', '.js"'):
+        check(needle not in text, 'the page refers to another file: %s' % needle)
+    entries = page.js("return performance.getEntriesByType('resource').map(e => e.name);")
+    check(entries == [], 'the page fetched: %s' % entries)
+    stored = page.js("return [document.cookie, localStorage.length, sessionStorage.length];")
+    check(stored == ['', 0, 0], 'the page stored something: %s' % stored)
+    page.keys(Keys.END)
+    page.click(page.button('実験スタート'))
+    wait_for(lambda: page.message() == FINISHED, 5, 'a run')
+    check(page.js("return [document.cookie, localStorage.length, sessionStorage.length];") == ['', 0, 0],
+          'a run stored something')
+    databases = page.js("return indexedDB.databases ? indexedDB.databases().then(d => d.length) : 0;")
+    check(databases == 0, 'the page made %s databases' % databases)
+    check(not page.console_errors(), 'console errors: %s' % page.console_errors())
+    # Over HTTP, from a server that serves only this directory.
+    handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=os.path.dirname(os.path.abspath(args.page)))
+    handler.log_message = lambda *a: None
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    try:
+        page.open('http://127.0.0.1:%d/%s' % (server.server_port, os.path.basename(args.page)))
+        check(page.message() == PLACING, 'the page over HTTP')
+        entries = page.js("return performance.getEntriesByType('resource').map(e => e.name);")
+        check(entries == [], 'the page fetched over HTTP: %s' % entries)
+    finally:
+        server.shutdown()
+
+
+TESTS = {name[5:]: f for name, f in globals().items() if name.startswith('test_')}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('test', choices=sorted(TESTS))
+    parser.add_argument('--page', required=True)
+    parser.add_argument('--test-page', required=True)
+    parser.add_argument('--reference', required=True)
+    parser.add_argument('--work', required=True)
+    args = parser.parse_args()
+    os.makedirs(args.work, exist_ok=True)
+    profile = tempfile.mkdtemp(prefix='velmora-chromium-')
+    page = None
+    try:
+        page = Page(args, 'file://' + os.path.abspath(args.page), profile)
+        TESTS[args.test](args, page)
+        errors = page.console_errors()
+        check(not errors, 'console errors: %s' % errors)
+    except Failure as failure:
+        if page:
+            try:
+                page.driver.save_screenshot(os.path.join(args.work, 'failure.png'))
+            except WebDriverException:
+                pass
+        print('FAILED %s: %s' % (args.test, failure))
+        return 1
+    finally:
+        if page:
+            page.close()
+        shutil.rmtree(profile, ignore_errors=True)
+    print('passed %s' % args.test)
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
