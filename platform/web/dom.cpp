@@ -2,6 +2,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -20,7 +22,8 @@ void velmora_dom_set_tab_index(int handle, int index);
 void velmora_dom_set_spinner(int edit, int spinner);
 void velmora_dom_set_range(int handle, int min, int max, int line, int page, int frequency, const char* unit);
 void velmora_dom_set_value(int handle, int value);
-void velmora_dom_put_pixels(int handle, const std::uint8_t* rgba, int width, int height);
+void velmora_dom_put_pixels(int handle, const std::uint8_t* rgba, int width, int height, int left, int top,
+                            int dirtyWidth, int dirtyHeight);
 void velmora_dom_show();
 void velmora_dom_focus(int handle);
 void velmora_dom_start_timer(int handle, int interval);
@@ -87,18 +90,49 @@ void SetRange(Handle slider, int min, int max, int line, int page, int frequency
 void SetValue(Handle slider, int value) { velmora_dom_set_value(slider, value); }
 
 void PutPixels(Handle canvas, const std::uint32_t* words, int width, int height) {
-  // The bitmap's 0xFFRRGGBB words become the canvas' R, G, B, A bytes.
-  static std::vector<std::uint8_t> rgba;
+  // What each canvas shows: the words, and the same as R, G, B, A bytes.
+  struct Shown {
+    std::vector<std::uint32_t> words;
+    std::vector<std::uint8_t> rgba;
+  };
+  static std::map<Handle, Shown> shown;
   const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  rgba.resize(n * 4);
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint32_t w = words[i];
-    rgba[4 * i] = static_cast<std::uint8_t>(w >> 16);
-    rgba[4 * i + 1] = static_cast<std::uint8_t>(w >> 8);
-    rgba[4 * i + 2] = static_cast<std::uint8_t>(w);
-    rgba[4 * i + 3] = 0xFF;
+  Shown& s = shown[canvas];
+  const bool whole = s.words.size() != n;
+  if (whole) {
+    s.words.assign(n, 0);
+    s.rgba.assign(n * 4, 0xFF);
   }
-  velmora_dom_put_pixels(canvas, rgba.data(), width, height);
+  // The box of pixels that changed: a tick moves only the ball, and the page
+  // copies, and the browser repaints, only that box.
+  int top = height, bottom = -1, left = width, right = -1;
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* row = words + static_cast<std::size_t>(y) * width;
+    const std::uint32_t* old = s.words.data() + static_cast<std::size_t>(y) * width;
+    if (!whole && std::memcmp(row, old, static_cast<std::size_t>(width) * 4) == 0) continue;
+    int first = 0, last = width - 1;
+    if (!whole) {
+      while (row[first] == old[first]) ++first;
+      while (row[last] == old[last]) --last;
+    }
+    top = std::min(top, y);
+    bottom = y;
+    left = std::min(left, first);
+    right = std::max(right, last);
+  }
+  if (bottom < 0) return;
+  for (int y = top; y <= bottom; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * width;
+    std::memcpy(s.words.data() + at + left, words + at + left, static_cast<std::size_t>(right - left + 1) * 4);
+    for (int x = left; x <= right; ++x) {
+      const std::uint32_t w = words[at + x];
+      std::uint8_t* px = s.rgba.data() + (at + x) * 4;
+      px[0] = static_cast<std::uint8_t>(w >> 16);
+      px[1] = static_cast<std::uint8_t>(w >> 8);
+      px[2] = static_cast<std::uint8_t>(w);
+    }
+  }
+  velmora_dom_put_pixels(canvas, s.rgba.data(), width, height, left, top, right - left + 1, bottom - top + 1);
 }
 
 void ShowWindow() { velmora_dom_show(); }

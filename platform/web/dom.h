@@ -36,6 +36,8 @@ void SetTabIndex(Handle handle, int index);
 void SetSpinner(Handle edit, Handle spinner);
 void SetRange(Handle slider, int min, int max, int line, int page, int frequency, const std::string& unit);
 void SetValue(Handle slider, int value);
+// Shows a bitmap of 0xFFRRGGBB words on a canvas; only the pixels that
+// differ from the ones shown last are copied to the page.
 void PutPixels(Handle canvas, const std::uint32_t* words, int width, int height);
 void ShowWindow();
 void Focus(Handle handle);

@@ -27,8 +27,9 @@ mergeInto(LibraryManager.library, {
     VelmoraPage.setRange(handle, min, max, line, page, frequency, UTF8ToString(unit));
   },
   velmora_dom_set_value: function (handle, value) { VelmoraPage.setValue(handle, value); },
-  velmora_dom_put_pixels: function (handle, rgba, width, height) {
-    VelmoraPage.putPixels(handle, new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+  velmora_dom_put_pixels: function (handle, rgba, width, height, left, top, dirtyWidth, dirtyHeight) {
+    VelmoraPage.putPixels(handle, new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height,
+                          left, top, dirtyWidth, dirtyHeight);
   },
   velmora_dom_show: function () { VelmoraPage.show(); },
   velmora_dom_focus: function (handle) { VelmoraPage.focus(handle); },

@@ -689,7 +689,7 @@ var VelmoraPage = (function () {
       el.velmoraRange.value = value;
       showValue(el);
     },
-    putPixels: function (handle, rgba, width, height) {
+    putPixels: function (handle, rgba, width, height, left, top, dirtyWidth, dirtyHeight) {
       var el = elements[handle];
       if (!el || el.tagName !== 'CANVAS') return;
       if (el.width !== width || el.height !== height) {
@@ -699,7 +699,11 @@ var VelmoraPage = (function () {
         el.style.height = height + 'px';
         place();
       }
-      el.getContext('2d').putImageData(new ImageData(rgba, width, height), 0, 0);
+      el.getContext('2d').putImageData(new ImageData(rgba, width, height), 0, 0, left, top, dirtyWidth, dirtyHeight);
+      if (!el.velmoraShown) {
+        el.velmoraShown = true;
+        performance.mark('velmora-first-picture');
+      }
     },
     show: function () {
       if (!windowEl) return;

@@ -1,0 +1,166 @@
+#!/usr/bin/python3
+"""Figures of the web page, each beside a baseline measured in the same run.
+
+    web_page.py BUILD_WEB [RUNS]
+
+Prints table rows for bench/run_all.sh (ROW, then tab-separated cells):
+  - the file's size against the aim of 1.5 MB;
+  - the time from navigation to the first picture in headless Chromium,
+    against a baseline page of the same size that only draws one 841 x 337
+    canvas from a minimal module, the two pages alternated (medians);
+  - the CPU time of a 10 s run: the page's main thread (Chromium's own
+    count of its tasks), and all of the browser's processes for reading,
+    beside the same 10 s with the page idle.
+"""
+
+import base64
+import os
+import shutil
+import statistics
+import sys
+import tempfile
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+
+FINISHED = '実験終了しました。結果はどうでしたか？  ※記録用紙に記入しておきましょう。'
+
+
+def row(*cells):
+    print('ROW\t' + '\t'.join(str(c) for c in cells), flush=True)
+
+
+def browser(profile):
+    options = webdriver.ChromeOptions()
+    options.binary_location = shutil.which('chromium')
+    for flag in ('--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+                 '--disable-component-update', '--disable-sync', '--window-size=1280,1024', '--lang=ja',
+                 '--user-data-dir=' + profile):
+        options.add_argument(flag)
+    if os.geteuid() == 0:
+        options.add_argument('--no-sandbox')
+    return webdriver.Chrome(service=Service(executable_path=shutil.which('chromedriver')), options=options)
+
+
+def padded_baseline(baseline, size, directory):
+    """The baseline page, padded with encoded bytes to the page's size."""
+    with open(baseline, encoding='utf-8') as f:
+        text = f.read()
+    missing = size - len(text.encode('utf-8'))
+    padding = base64.b64encode(os.urandom(max(0, missing) * 3 // 4 + 3)).decode()[:max(0, missing)]
+    padding = padding[:len(padding) // 4 * 4]
+    text = text.replace('<script type="application/octet-stream" id="padding"></script>',
+                        '<script type="application/octet-stream" id="padding">' + padding + '</script>')
+    path = os.path.join(directory, 'baseline-padded.html')
+    with open(path, 'w', encoding='utf-8') as f:
+        f.write(text)
+    return path
+
+
+def first_picture(driver, path):
+    driver.get('about:blank')
+    driver.get('file://' + path)
+    end = time.monotonic() + 20
+    while time.monotonic() < end:
+        mark = driver.execute_script(
+            "var m = performance.getEntriesByName('velmora-first-picture'); return m.length ? m[0].startTime : null;")
+        if mark is not None:
+            return mark
+        time.sleep(0.01)
+    raise RuntimeError('no first picture in ' + path)
+
+
+def cpu_of_processes(root_pid):
+    """User + system CPU seconds of a process and all its descendants."""
+    children = {}
+    for pid in os.listdir('/proc'):
+        if not pid.isdigit():
+            continue
+        try:
+            with open('/proc/%s/stat' % pid) as f:
+                fields = f.read().rsplit(')', 1)[1].split()
+            children.setdefault(int(fields[1]), []).append((int(pid), int(fields[11]) + int(fields[12])))
+        except (OSError, IndexError, ValueError):
+            pass
+    total, stack = 0, [root_pid]
+    while stack:
+        for pid, ticks in children.get(stack.pop(), []):
+            total += ticks
+            stack.append(pid)
+    return total / os.sysconf('SC_CLK_TCK')
+
+
+def task_seconds(driver):
+    metrics = driver.execute_cdp_cmd('Performance.getMetrics', {})['metrics']
+    return {m['name']: m['value'] for m in metrics}['TaskDuration']
+
+
+def main():
+    build = sys.argv[1]
+    runs = int(sys.argv[2]) if len(sys.argv) > 2 else 15
+    page = os.path.abspath(os.path.join(build, 'velmora.html'))
+    size = os.path.getsize(page)
+    row('Web page: size of velmora.html', '%.0f KiB' % (size / 1024), '1536 KiB aim', '%.2f' % (size / 1536 / 1024),
+        '<= 1.5 MB', 'yes' if size <= 1.5 * 1024 * 1024 else 'no')
+
+    profile = tempfile.mkdtemp(prefix='velmora-bench-')
+    driver = browser(profile)
+    try:
+        baseline = padded_baseline(os.path.join(build, 'velmora-baseline.html'), size, profile)
+        first_picture(driver, page)  # warm the browser up once
+        ours, theirs = [], []
+        for _ in range(runs):
+            ours.append(first_picture(driver, page))
+            theirs.append(first_picture(driver, baseline))
+        a, b = statistics.median(ours), statistics.median(theirs)
+        row('Web page: navigation to first picture (median of %d, alternated)' % runs, '%.1f ms' % a,
+            '%.1f ms baseline page' % b, '%.2f' % (a / b), '<= 2 x baseline', 'yes' if a <= 2 * b else 'no')
+        print('NOTE\tweb first picture, ms: page %s; baseline %s' % (
+            ' '.join('%.0f' % v for v in ours), ' '.join('%.0f' % v for v in theirs)))
+
+        # A 10 s run: 99 presses of the upper arrow from 0.1, then the start.
+        driver.get('file://' + page)
+        time.sleep(0.5)
+        up = driver.execute_script("return document.querySelector('button[aria-label=\"増やす\"]');")
+        for _ in range(99):
+            ActionChains(driver).move_to_element(up).click().perform()
+        driver.execute_cdp_cmd('Performance.enable', {})
+        chromium = driver.service.process.pid
+        time.sleep(1)
+        idle_task, idle_cpu, idle_start = task_seconds(driver), cpu_of_processes(chromium), time.monotonic()
+        time.sleep(10)
+        idle_task = task_seconds(driver) - idle_task
+        idle_cpu = cpu_of_processes(chromium) - idle_cpu
+        idle_wall = time.monotonic() - idle_start
+        start = driver.execute_script(
+            "return Array.from(document.querySelectorAll('button')).find(b => b.textContent === '実験スタート');")
+        task0, cpu0, wall0 = task_seconds(driver), cpu_of_processes(chromium), time.monotonic()
+        start.click()
+        # No look at the page while it runs: every look is a task of its own.
+        time.sleep(10.05)
+        while driver.execute_script("return document.querySelector('[role=status]').textContent;") != FINISHED:
+            time.sleep(0.01)
+            if time.monotonic() - wall0 > 30:
+                raise RuntimeError('the 10 s run did not end')
+        wall = time.monotonic() - wall0
+        task = task_seconds(driver) - task0
+        cpu = cpu_of_processes(chromium) - cpu0
+        share = task / wall * 100
+        row('Web page: CPU of a 10 s run, page main thread', '%.0f ms (%.2f ms/tick)' % (task * 1000, task * 10),
+            '%.0f ms wall' % (wall * 1000), '%.2f %%' % share, '< 2 % of one core', 'yes' if share < 2 else 'no')
+        row('  same, all browser processes', '%.0f ms' % (cpu * 1000),
+            '%.0f ms idle for %.0f s' % (idle_cpu * 1000, idle_wall), '%.2f %%' % (cpu / wall * 100),
+            '(for reading)', '-')
+        print('NOTE\tweb idle 10 s: page main thread %.0f ms, all browser processes %.0f ms' % (
+            idle_task * 1000, idle_cpu * 1000))
+    finally:
+        driver.quit()
+        shutil.rmtree(profile, ignore_errors=True)
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
