@@ -13,5 +13,11 @@ function(velmora_embed target name file)
   target_sources(${target} PRIVATE "${output}")
   # Nothing refers to the registration, so a static library would lose it:
   # the symbol named as undefined makes the linker take it along.
-  target_link_options(${target} INTERFACE "LINKER:--undefined=velmora_resource_${name}")
+  # WebAssembly's linker takes the member for --undefined but drops its
+  # initializer; a symbol that the module exports keeps both.
+  if(EMSCRIPTEN)
+    target_link_options(${target} INTERFACE "LINKER:--export=velmora_resource_${name}")
+  else()
+    target_link_options(${target} INTERFACE "LINKER:--undefined=velmora_resource_${name}")
+  endif()
 endfunction()

@@ -179,7 +179,12 @@ inline std::uint64_t RoundToUInt64(Extended x);
 namespace platform {
 
 constexpr Extended extended_portable::FromDouble(double value) {
+#if defined(__cpp_lib_bit_cast)
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+#else
+  // Emscripten 3.1's standard library has no bit_cast; its compiler has the builtin.
+  const std::uint64_t bits = __builtin_bit_cast(std::uint64_t, value);
+#endif
   const std::uint16_t sign = (bits >> 63) ? 0x8000 : 0;
   const int e = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);

@@ -24,6 +24,7 @@ TPropertyResult TTrackBar::SetProperty(const std::string& name, const TPropertyV
       {"PageSize", Member(&TTrackBar::pageSize_, &TTrackBar::applyRange)},
       {"Frequency", Member(&TTrackBar::frequency_, &TTrackBar::applyRange)},
       {"Position", Call(&TTrackBar::peerSetPosition)},
+      {"ValueUnit", Member(&TTrackBar::valueUnit_, &TTrackBar::applyRange)},
       {"TickMarks", Enum(&TTrackBar::tickMarks_,
                          {{"tmBoth", TTickMark::tmBoth},
                           {"tmBottomRight", TTickMark::tmBottomRight},

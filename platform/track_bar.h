@@ -4,6 +4,8 @@
 // more when the key or the mouse button is released, whether or not the
 // position moved.
 
+#include <string>
+
 #include "platform/controls.h"
 
 namespace platform {
@@ -19,6 +21,9 @@ class TTrackBar : public TWinControl {
   void SetPosition(int position);
   int Min() const { return min_; }
   int Max() const { return max_; }
+  // The unit of the position ("cm"), with which assistive technology reads
+  // it out; empty for a bare number.
+  const std::string& ValueUnit() const { return valueUnit_; }
 
   TNotifyEvent OnChange;
 
@@ -40,6 +45,7 @@ class TTrackBar : public TWinControl {
   int pageSize_ = 2;
   int frequency_ = 1;
   TTickMark tickMarks_ = TTickMark::tmBoth;
+  std::string valueUnit_;
 };
 
 }  // namespace platform

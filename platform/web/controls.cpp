@@ -26,6 +26,12 @@ void TControl::SetAccessibleName(const std::string& name) {
   else web::SetAttribute(peer_->Handle(), "aria-label", name);
 }
 
+void TControl::SetAccessibleDescription(const std::string& description) {
+  if (!peer_) return;
+  if (description.empty()) web::RemoveAttribute(peer_->Handle(), "aria-description");
+  else web::SetAttribute(peer_->Handle(), "aria-description", description);
+}
+
 void TControl::Invalidate() {
   if (peer_) peer_->Refresh();
 }

@@ -4,7 +4,6 @@
 
 #include "platform/application.h"
 #include "platform/edit.h"
-#include "platform/label.h"
 #include "platform/up_down.h"
 #include "platform/web/peer.h"
 
@@ -26,19 +25,14 @@ void forEachControl(const TWinControl& parent, Visit visit) {
   }
 }
 
-// The field that a spinner stands beside: an edit of the same parent whose
-// right edge touches the spinner's left edge. Up and Down in that field
-// press the spinner, so the keyboard reaches it too.
+// The field that a spinner serves lends it the keyboard: Up and Down there
+// press the spinner's arrows (page.js).
 void pairSpinners(const TWinControl& parent) {
   forEachControl(parent, [](TControl& c) {
     auto* spinner = dynamic_cast<TUpDown*>(&c);
-    if (!spinner || !spinner->Parent()) return;
-    for (TControl* sibling : spinner->Parent()->Controls())
-      if (auto* edit = dynamic_cast<TEdit*>(sibling);
-          edit && edit->BoundsRect().Right == spinner->Left() && edit->Top() == spinner->Top()) {
-        web::SetSpinner(HandleOf(*edit), HandleOf(*spinner));
-        web::SetAttribute(HandleOf(*spinner), "aria-controls", "velmora-" + std::to_string(HandleOf(*edit)));
-      }
+    if (!spinner || !spinner->Field()) return;
+    web::SetSpinner(HandleOf(*spinner->Field()), HandleOf(*spinner));
+    web::SetAttribute(HandleOf(*spinner), "aria-controls", "velmora-" + std::to_string(HandleOf(*spinner->Field())));
   });
 }
 
@@ -65,9 +59,6 @@ void TForm::peerLoaded() {
   // Tab goes through the controls that take the focus in tab order.
   int index = 0;
   for (TWinControl* stop : TabStops()) web::SetTabIndex(HandleOf(*stop), ++index);
-  forEachControl(*this, [](TControl& c) {
-    if (auto* label = dynamic_cast<TLabel*>(&c)) SettleLabel(*label);
-  });
   pairSpinners(*this);
 }
 

@@ -12,24 +12,21 @@ class LabelPeer : public TControlPeer {
     web::SetFlag(Handle(), "clip", true);
   }
   void Refresh() override {
-    if (shown_ == label_.Caption()) return;
-    // A label that the program writes once the window is built is a status
-    // line: the page announces what it says next, without taking the focus.
-    if (settled_ && !live_) {
+    // A status line is a polite live region: the page announces each new
+    // text without taking the focus.
+    if (label_.StatusLine() && !live_) {
       live_ = true;
       web::SetAttribute(Handle(), "role", "status");
       web::SetAttribute(Handle(), "aria-live", "polite");
     }
+    if (shown_ == label_.Caption()) return;
     shown_ = label_.Caption();
     web::SetText(Handle(), shown_);
   }
-  // Called when the form has been built from its layout.
-  void Settle() { settled_ = true; }
 
  private:
   TLabel& label_;
   std::string shown_;
-  bool settled_ = false;
   bool live_ = false;
 };
 
@@ -40,7 +37,5 @@ TLabel::TLabel(TComponent* owner) : TControl(owner) {
   SetAccessibleName("");
   SetParentColor(true);
 }
-
-void SettleLabel(TLabel& label) { static_cast<LabelPeer*>(label.Peer())->Settle(); }
 
 }  // namespace platform

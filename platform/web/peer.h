@@ -25,10 +25,6 @@ class TControlPeer {
   web::Handle handle_;
 };
 
-class TLabel;
-// From now on a change of the label's text is announced (see label.cpp).
-void SettleLabel(TLabel& label);
-
 inline web::Handle HandleOf(const TControl& control) { return control.Peer() ? control.Peer()->Handle() : 0; }
 
 template <class Peer>

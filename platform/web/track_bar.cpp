@@ -39,7 +39,7 @@ void TTrackBar::peerSetPosition(int position) {
 
 void TTrackBar::applyRange() {
   peerSetPosition(Position());
-  web::SetRange(HandleOf(*this), min_, max_, lineSize_, pageSize_, frequency_, "");
+  web::SetRange(HandleOf(*this), min_, max_, lineSize_, pageSize_, frequency_, valueUnit_);
 }
 
 }  // namespace platform

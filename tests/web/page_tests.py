@@ -403,6 +403,7 @@ def ax_nodes(page):
         name = n.get('name', {}).get('value', '')
         props = {p['name']: p.get('value', {}).get('value') for p in n.get('properties', [])}
         value = n.get('value', {}).get('value')
+        props['description'] = n.get('description', {}).get('value')
         out.append((role, name, value, props))
     return out
 
@@ -418,20 +419,27 @@ def test_accessibility(args, page):
     """Roles and names as the browser's accessibility tree gives them."""
     nodes = ax_nodes(page)
     slider = find(nodes, 'slider', 'ボールを置く地点')
-    check(slider[3].get('valuetext') == '0 cm' or slider[2] == '0 cm', 'the slider says its value in cm: %s' % (slider,))
+    check(slider[2] == 0 and slider[3].get('valuemax') == 200, 'the slider from 0 to 200: %s' % (slider,))
+    # Chromium's tree through the DevTools protocol carries no aria-valuetext;
+    # the attribute on the range input is what screen readers read.
+    valuetext = lambda: page.js("return document.querySelector('input[type=range]').getAttribute('aria-valuetext');")
+    check(valuetext() == '0 cm', 'the slider says its value in cm: %s' % valuetext())
     for caption, text in (('ボールを置く地点', '0'), ('タイマーのセット', '0.1')):
         field = find(nodes, 'textbox', caption)
         check(field[3].get('readonly') is True, '%s is read-only: %s' % (caption, field[3]))
         check(field[2] == text, '%s shows %s: %s' % (caption, text, field[2]))
     for caption in ('実験スタート', '終了', '増やす', '減らす'):
         find(nodes, 'button', caption)
-    find(nodes, 'image', '斜面とボール')
+    picture = find(nodes, 'image', '斜面とボール')
+    check(picture[3]['description'] == 'ボール: 0 cm', 'the picture says where the ball is: %s' % (picture,))
     status = [n for n in nodes if n[0] == 'status']
     check(status and status[0][3].get('live') == 'polite', 'the message line is a polite live region: %s' % status)
     find(nodes, 'StaticText', 'カーテンレールを斜めにセットした斜面にビー玉を転がす。160cmの地点から転がしたところ、４秒で下まで達した。')
     page.keys(Keys.END)
-    wait_for(lambda: any(n[0] == 'slider' and (n[3].get('valuetext') == '200 cm' or n[2] == '200 cm')
-                         for n in ax_nodes(page)), 3, 'the slider at 200 cm')
+    wait_for(lambda: any(n[0] == 'slider' and n[2] == 200 for n in ax_nodes(page)) and valuetext() == '200 cm',
+             3, 'the slider at 200 cm')
+    picture = find(ax_nodes(page), 'image', '斜面とボール')
+    check(picture[3]['description'] == 'ボール: 200 cm', 'the picture after End: %s' % (picture,))
     page.click(page.button('実験スタート'))
     wait_for(lambda: any(n[0] == 'status' and FINISHED in n[1] + str(n[2]) for n in ax_nodes(page))
              or page.message() == FINISHED, 5, 'the closing message')
