@@ -5,10 +5,11 @@
 
 namespace platform {
 
-const char* NoDisplayMessage() { return ""; }
+std::string NoDisplayMessage(int, char**) { return ""; }
 
-void InitializeWithoutToolkitAbort(TApplication& application, int& argc, char** argv) {
+std::string InitializeWithoutToolkitAbort(TApplication& application, int& argc, char** argv) {
   application.Initialize(argc, argv);
+  return "";
 }
 
 }  // namespace platform
