@@ -157,6 +157,17 @@ if [[ -x "$bin/bench_soak" ]]; then
   fi
 fi
 
+# The page, in headless Chromium: its size, its first picture against a
+# baseline page of the same size, the CPU of a 10 s run (./dev bench builds
+# both pages in build-web first).
+web="${VELMORA_WEB_BUILD:-build-web}"
+if [[ -f "$web/velmora.html" && -f "$web/velmora-baseline.html" ]]; then
+  echo "run_all: the web page in headless Chromium (about 60 s)" >&2
+  collect /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/web_page.py" "$web"
+else
+  row "Web page" "NOT BUILT" "-" "-" "./dev web, then the target velmora-baseline" "no"
+fi
+
 # The table.
 {
   echo

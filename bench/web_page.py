@@ -148,9 +148,24 @@ def main():
         wall = time.monotonic() - wall0
         task = task_seconds(driver) - task0
         cpu = cpu_of_processes(chromium) - cpu0
+        # The floor: the baseline page's 100 ticks that change a field and a
+        # ball-sized box, without a module, on the same browser.
+        driver.get('file://' + baseline)
+        time.sleep(0.5)
+        driver.execute_cdp_cmd('Performance.enable', {})
+        floor0, floor_wall0 = task_seconds(driver), time.monotonic()
+        driver.execute_script('velmoraFloorRun();')
+        time.sleep(10.05)
+        while not driver.execute_script('return !!window.velmoraFloorDone;'):
+            time.sleep(0.01)
+        floor = task_seconds(driver) - floor0
+        floor_wall = time.monotonic() - floor_wall0
         share = task / wall * 100
         row('Web page: CPU of a 10 s run, page main thread', '%.0f ms (%.2f ms/tick)' % (task * 1000, task * 10),
             '%.0f ms wall' % (wall * 1000), '%.2f %%' % share, '< 2 % of one core', 'yes' if share < 2 else 'no')
+        row('  same, against a page that changes a field and a box per tick', '%.0f ms' % (task * 1000),
+            '%.0f ms floor (%.2f %%)' % (floor * 1000, floor / floor_wall * 100), '%.2f' % (task / floor),
+            '(for reading)', '-')
         row('  same, all browser processes', '%.0f ms' % (cpu * 1000),
             '%.0f ms idle for %.0f s' % (idle_cpu * 1000, idle_wall), '%.2f %%' % (cpu / wall * 100),
             '(for reading)', '-')
