@@ -4,10 +4,6 @@
 
 namespace platform {
 
-bool TPropertyValue::AsBool() const { return kind == Kind::Identifier && (text == "True" || text == "true"); }
-int TPropertyValue::AsInt() const { return static_cast<int>(integer); }
-const std::string& TPropertyValue::AsText() const { return text; }
-
 TComponent::TComponent(TComponent* owner) : owner_(owner) {
   if (owner_) owner_->owned_.push_back(this);
 }

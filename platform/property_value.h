@@ -13,10 +13,6 @@ struct TPropertyValue {
   long long integer = 0;
   std::string text;                // String and Identifier
   std::vector<std::string> items;  // Set
-
-  bool AsBool() const;                // True / False
-  int AsInt() const;                  // Integer
-  const std::string& AsText() const;  // String or Identifier
 };
 
 enum class TPropertyResult {
