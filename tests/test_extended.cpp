@@ -256,7 +256,8 @@ TEST(ExtendedNative, EveryOperationAgreesOnHardOperands) {
 }
 
 // The program's own arithmetic, in both: the steps of 0.1 from 0.1 to
-// 1000.1 with the 0.1 test, the motion law's ticks and every ball box edge.
+// 1000.1 with the 0.1 test, the decimal text's scaling to 18 digits, the
+// motion law's ticks and every ball box edge.
 TEST(ExtendedNative, TheProgramsArithmeticAgrees) {
   const Extended step = 0.1;
   for (int tenths = 1; tenths <= 10001; ++tenths) {
@@ -282,6 +283,22 @@ TEST(ExtendedNative, TheProgramsArithmeticAgrees) {
     EXPECT_EQ(both(portable::Add, portable::Sub, portable::Mul, portable::TruncToInt32),
               both(native::Add, native::Sub, native::Mul, native::TruncToInt32))
         << position;
+  }
+  // The decimal text's first stage: a value scaled by a power of ten to 18
+  // digits (a product, or a quotient by the power), rounded to an integer.
+  const double texts[] = {9.9999999999999996, 9892.418300653595, 220107.0642201835, 123456789012344.5,
+                          std::nextafter(1e15, 0.0), std::nextafter(0.0001, 0.0), 0.1, 0.30000000000000004,
+                          1000.1, std::numeric_limits<double>::max(), 0x1p-1074, 2.2250738585072014e-308};
+  for (double value : texts) {
+    const Extended magnitude = Extended(value).Abs();
+    const int lead = static_cast<int>(std::floor(std::log10(value)));
+    for (int k = 17 - lead - 1; k <= 17 - lead + 1; ++k) {
+      const Extended power = Extended::PowerOfTen(k >= 0 ? k : -k);
+      const Extended p = k >= 0 ? portable::Mul(magnitude, power) : portable::Div(magnitude, power);
+      const Extended n = k >= 0 ? native::Mul(magnitude, power) : native::Div(magnitude, power);
+      ASSERT_TRUE(p.SameBits(n)) << value << " " << k;
+      if (p < Pow2(64)) ASSERT_EQ(portable::RoundToUInt64(p), native::RoundToUInt64(n)) << value << " " << k;
+    }
   }
   for (int start : {0, 40, 160, 200}) {
     for (int tick = 0; tick <= 100; ++tick) {
