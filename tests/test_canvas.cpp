@@ -12,10 +12,7 @@
 namespace {
 
 using namespace platform;
-using velmora_test::Picture;
-using velmora_test::Rows;
-using velmora_test::Window;
-using velmora_test::Canvas;
+using namespace velmora_test;
 
 // ---- bitmap and colours ----------------------------------------------------
 

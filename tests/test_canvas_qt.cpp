@@ -17,10 +17,7 @@
 namespace {
 
 using namespace platform;
-using velmora_test::Picture;
-using velmora_test::Rows;
-using velmora_test::Window;
-using velmora_test::Canvas;
+using namespace velmora_test;
 
 TEST(Bitmap, AQImageOverTheSameWordsSeesTheSameColoursWithoutACopy) {
   TBitmap bmp(3, 2);

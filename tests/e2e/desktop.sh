@@ -9,6 +9,8 @@
 #   start_program PROGRAM           # sets program_pid, window (the client)
 #   stop_program; stop_desktop      # or let the EXIT trap do it
 
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+
 desktop_work="$(mktemp -d)"
 xvfb_pid=""
 bus_pid=""
@@ -16,7 +18,6 @@ wm_pid=""
 program_pid=""
 window=""
 
-step() { echo "-- $*"; }
 fail() {
   echo "FAIL: $*"
   if [[ -n "$xvfb_pid" ]] && import -window root "$desktop_work/failure.png" 2>/dev/null; then
@@ -28,14 +29,6 @@ fail() {
     sed 's/^/   | /' "$desktop_work/program.err" | tail -n 40
   fi
   exit 1
-}
-# Runs a command every 0.2 s until it succeeds or the seconds run out.
-retry() { # seconds, command...
-  local deadline=$((SECONDS + $1)); shift
-  until "$@"; do
-    ((SECONDS >= deadline)) && return 1
-    sleep 0.2
-  done
 }
 end_pid() { # variable name holding a pid
   local pid="${!1}"
@@ -74,17 +67,7 @@ wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'windo
 start_desktop() { # WIDTHxHEIGHT
   [[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]] || fail "no session bus: run this script under dbus-run-session"
   step "screen $1: Xvfb, accessibility bus, openbox"
-  : >"$desktop_work/display"
-  exec 3>"$desktop_work/display"
-  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp >"$desktop_work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  exec 3>&-
-  retry 15 grep -q '[0-9]' "$desktop_work/display" || fail "Xvfb gave no display number: $(cat "$desktop_work/xvfb.log")"
-  export DISPLAY=":$(tr -dc '0-9' <"$desktop_work/display")"
-  export XDG_RUNTIME_DIR="$desktop_work/runtime"
-  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-  unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-  retry 10 xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
+  start_xvfb "$desktop_work" "$1"
   # The launcher publishes the accessibility bus's address on the session
   # bus, where both the program and the test look for it.
   /usr/libexec/at-spi-bus-launcher --launch-immediately >"$desktop_work/a11y-bus.log" 2>&1 &

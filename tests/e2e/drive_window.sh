@@ -36,7 +36,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-step() { echo "-- $*"; }
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 fail() {
   echo "FAIL: $*"
   if [[ -n "$xvfb_pid" ]] && import -window root "$work/failure.png" 2>/dev/null; then
@@ -49,28 +49,10 @@ fail() {
   fi
   exit 1
 }
-# Runs a command every 0.2 s until it succeeds or the seconds run out.
-retry() { # seconds, command...
-  local deadline=$((SECONDS + $1)); shift
-  until "$@"; do
-    ((SECONDS >= deadline)) && return 1
-    sleep 0.2
-  done
-}
 
 # --- the display ---------------------------------------------------------
-# Xvfb picks a free display itself and writes its number to the descriptor.
 step "starting Xvfb"
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-retry 15 grep -q '[0-9]' "$work/display" || fail "Xvfb gave no display number: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-retry 10 xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
+start_xvfb "$work" 1280x800
 
 # --- the program and its window -----------------------------------------
 step "starting $program on $DISPLAY"
