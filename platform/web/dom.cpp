@@ -25,6 +25,7 @@ void velmora_dom_set_value(int handle, int value);
 void velmora_dom_put_pixels(int handle, const std::uint8_t* rgba, int width, int height, int left, int top,
                             int dirtyWidth, int dirtyHeight);
 void velmora_dom_show();
+void velmora_dom_set_icon(const std::uint8_t* rgba, int size);
 void velmora_dom_focus(int handle);
 void velmora_dom_start_timer(int handle, int interval);
 void velmora_dom_stop_timer(int handle);
@@ -136,6 +137,7 @@ void PutPixels(Handle canvas, const std::uint32_t* words, int width, int height)
 }
 
 void ShowWindow() { velmora_dom_show(); }
+void SetIcon(const std::uint8_t* rgba, int size) { velmora_dom_set_icon(rgba, size); }
 void Focus(Handle handle) { velmora_dom_focus(handle); }
 void StartTimer(Handle handle, int intervalMs) { velmora_dom_start_timer(handle, intervalMs); }
 void StopTimer(Handle handle) { velmora_dom_stop_timer(handle); }

@@ -40,6 +40,8 @@ void SetValue(Handle slider, int value);
 // differ from the ones shown last are copied to the page.
 void PutPixels(Handle canvas, const std::uint32_t* words, int width, int height);
 void ShowWindow();
+// The page's icon, from size x size R, G, B, A bytes.
+void SetIcon(const std::uint8_t* rgba, int size);
 void Focus(Handle handle);
 void StartTimer(Handle handle, int intervalMs);
 void StopTimer(Handle handle);

@@ -32,6 +32,9 @@ mergeInto(LibraryManager.library, {
                           left, top, dirtyWidth, dirtyHeight);
   },
   velmora_dom_show: function () { VelmoraPage.show(); },
+  velmora_dom_set_icon: function (rgba, size) {
+    VelmoraPage.setIcon(new Uint8ClampedArray(HEAPU8.buffer, rgba, size * size * 4), size);
+  },
   velmora_dom_focus: function (handle) { VelmoraPage.focus(handle); },
   velmora_dom_start_timer: function (handle, interval) { VelmoraPage.startTimer(handle, interval); },
   velmora_dom_stop_timer: function (handle) { VelmoraPage.stopTimer(handle); },

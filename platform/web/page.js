@@ -705,6 +705,15 @@ var VelmoraPage = (function () {
         performance.mark('velmora-first-picture');
       }
     },
+    setIcon: function (rgba, size) {
+      var canvas = document.createElement('canvas');
+      canvas.width = canvas.height = size;
+      canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba), size, size), 0, 0);
+      var link = document.createElement('link');
+      link.rel = 'icon';
+      link.href = canvas.toDataURL('image/png');
+      document.head.appendChild(link);
+    },
     show: function () {
       if (!windowEl) return;
       windowEl.hidden = false;
