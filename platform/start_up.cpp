@@ -6,6 +6,11 @@
 namespace platform {
 
 bool EnoughMemoryToStart() {
+#if defined(__EMSCRIPTEN__)
+  // A page's memory is the browser's, and grows on demand; there a mapping
+  // is an allocation that is cleared, 64 MiB of work for nothing.
+  return true;
+#else
   // Qt maps its plugins, the fonts and the X server's image segments as it
   // starts, and every thread reserves its stack. With less address space
   // left than this, it fails in ways that it does not report (threads that
@@ -16,6 +21,7 @@ bool EnoughMemoryToStart() {
   if (range == MAP_FAILED) return false;
   munmap(range, kHeadroom);
   return true;
+#endif
 }
 
 std::string OutOfMemoryMessage() {
