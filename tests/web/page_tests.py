@@ -15,6 +15,8 @@ import argparse
 import base64
 import json
 import os
+import struct
+import zlib
 import shutil
 import subprocess
 import sys
@@ -443,6 +445,66 @@ def test_accessibility(args, page):
     page.click(page.button('実験スタート'))
     wait_for(lambda: any(n[0] == 'status' and FINISHED in n[1] + str(n[2]) for n in ax_nodes(page))
              or page.message() == FINISHED, 5, 'the closing message')
+
+
+def decode_png(data):
+    """Width, height and rows of RGB bytes of an 8-bit RGB or RGBA PNG."""
+    check(data[:8] == b'\x89PNG\r\n\x1a\n', 'not a PNG')
+    pos, idat, width, height, channels = 8, b'', 0, 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        chunk = data[pos + 8:pos + 8 + length]
+        if kind == b'IHDR':
+            width, height, depth, colour = struct.unpack('>IIBB', chunk[:10])
+            check(depth == 8 and colour in (2, 6) and chunk[12] == 0, 'a PNG of another kind')
+            channels = 3 if colour == 2 else 4
+        elif kind == b'IDAT':
+            idat += chunk
+        pos += 12 + length
+    raw, stride, rows, prev = zlib.decompress(idat), width * channels, [], bytearray(width * channels)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b, c = prev[i], prev[i - channels] if i >= channels else 0
+            if kind == 1: line[i] = (line[i] + a) & 0xFF
+            elif kind == 2: line[i] = (line[i] + b) & 0xFF
+            elif kind == 3: line[i] = (line[i] + (a + b) // 2) & 0xFF
+            elif kind == 4:
+                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
+        rows.append(bytes(line[i] for i in range(stride) if i % channels < 3))
+        prev = line
+    return width, height, rows
+
+
+def test_crisp(args, page):
+    """On the screen each of the picture's pixels is a solid block of device
+    pixels of its own colour, at one and at two device pixels to the pixel."""
+    page.place(40)
+    picture = page.picture()
+    for ratio in (1, 2):
+        page.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                                    {'width': 1280, 'height': 1024, 'deviceScaleFactor': ratio, 'mobile': False})
+        time.sleep(0.3)
+        left, top = page.js("var r = document.querySelector('canvas').getBoundingClientRect(); return [r.left, r.top];")
+        check(abs(left * ratio - round(left * ratio)) < 1e-6 and abs(top * ratio - round(top * ratio)) < 1e-6,
+              'the picture starts between device pixels at %d: %s, %s' % (ratio, left, top))
+        shot = base64.b64decode(page.driver.execute_cdp_cmd('Page.captureScreenshot', {'format': 'png'})['data'])
+        width, height, rows = decode_png(shot)
+        check(width == 1280 * ratio, 'the screenshot is %d wide at %d' % (width, ratio))
+        x0, y0, wrong = round(left * ratio), round(top * ratio), 0
+        for y in range(HEIGHT):
+            for dy in range(ratio):
+                row = rows[y0 + y * ratio + dy]
+                for x in range(WIDTH):
+                    want = picture[3 * (y * WIDTH + x):3 * (y * WIDTH + x) + 3]
+                    for dx in range(ratio):
+                        at = 3 * (x0 + x * ratio + dx)
+                        if row[at:at + 3] != want:
+                            wrong += 1
+        check(wrong == 0, '%d device pixels differ from their picture pixel at %d device pixels to the pixel'
+              % (wrong, ratio))
 
 
 def test_self_contained(args, page):
