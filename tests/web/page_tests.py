@@ -259,6 +259,36 @@ def test_pictures(args, page):
         reference.compare(name, page)
 
 
+def test_slider(args, page):
+    """The slider's steps: keys, a click beside the thumb, a touch drag, and
+    drags past either end."""
+    mark = lambda: page.value(page.position_field())
+    for keys, expected in (([Keys.END], '200'), ([Keys.HOME], '0'), ([Keys.ARROW_LEFT], '0'),
+                           ([Keys.PAGE_UP, Keys.PAGE_UP], '4'), ([Keys.ARROW_RIGHT], '5'), ([Keys.PAGE_DOWN], '3')):
+        page.keys(*keys)
+        check(mark() == expected, '%s: the mark is %s, not %s' % (keys, mark(), expected))
+    # The thumb's centre is 12 pixels in from the slider's left edge at 0 and
+    # moves 4 pixels a step; a click beside it pages by 2 towards the click.
+    left, top = page.js("var r = document.querySelector('.trackbar').getBoundingClientRect(); return [r.left, r.top];")
+    thumb = lambda v: {'x': left + 12 + 4 * v, 'y': top + 20}
+    page.keys(Keys.HOME)
+    ActionChains(page.driver).move_to_element_with_offset(page.slider(), 300, 0).click().perform()
+    check(mark() == '2', 'a click right of the thumb: %s' % mark())
+    touch = lambda kind, points: page.driver.execute_cdp_cmd('Input.dispatchTouchEvent',
+                                                             {'type': kind, 'touchPoints': points})
+    touch('touchStart', [thumb(2)])
+    for v in (10, 20, 30, 40):
+        touch('touchMove', [thumb(v)])
+    touch('touchEnd', [])
+    check(mark() == '40', 'a touch drag from 2 to 40: %s' % mark())
+    for beyond, expected in ((900, '200'), (-900, '0')):
+        start = thumb(int(mark()))
+        touch('touchStart', [start])
+        touch('touchMove', [{'x': start['x'] + beyond, 'y': start['y']}])
+        touch('touchEnd', [])
+        check(mark() == expected, 'a drag past the end: %s, not %s' % (mark(), expected))
+
+
 def menu_items(page):
     return page.js("return Array.from(document.querySelectorAll('[role=menu] [role=menuitemcheckbox]'))"
                    ".map(i => [i.textContent, i.getAttribute('aria-checked')]);")
@@ -525,6 +555,8 @@ def test_self_contained(args, page):
     databases = page.js("return indexedDB.databases ? indexedDB.databases().then(d => d.length) : 0;")
     check(databases == 0, 'the page made %s databases' % databases)
     check(not page.console_errors(), 'console errors: %s' % page.console_errors())
+    check(page.js("return typeof Module._velmora_test_set_time_field;") == 'undefined',
+          'the shipped page has the test entries')
     # Over HTTP, from a server that serves only this directory.
     handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=os.path.dirname(os.path.abspath(args.page)))
     handler.log_message = lambda *a: None
