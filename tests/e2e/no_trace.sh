@@ -16,9 +16,11 @@ done
 work="$(mktemp -d)"
 chmod 755 "$work"
 pids=()
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  stop_xvfbs
   wait 2>/dev/null
   rm -rf "$work"
 }
@@ -31,13 +33,8 @@ fail() { echo "FAIL ($label): $*"; failures=$((failures + 1)); }
 mkdir -m 755 "$work/bin"
 install -m 755 "$program" "$work/bin/velmora"
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-exec 3>&-
-for _ in $(seq 50); do grep -q '[0-9]' "$work/display" && break; sleep 0.2; done
-display=":$(tr -dc '0-9' <"$work/display")"
-[[ "$display" != ":" ]] || { label=Xvfb; fail "no display number: $(cat "$work/xvfb.log")"; exit 1; }
+launch_xvfb display "$work/xvfb.log" -screen 0 1280x800x24 ||
+  { label=Xvfb; fail "no display number: $(cat "$work/xvfb.log")"; exit 1; }
 
 # A login session's runtime directory and session bus, as the display
 # manager would give them to USER.

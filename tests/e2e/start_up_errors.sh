@@ -13,27 +13,13 @@ for tool in Xvfb xauth mcookie; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 work="$(mktemp -d)"
-servers=()
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 cleanup() {
-  local pid
-  for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
+  stop_xvfbs
   rm -rf "$work"
 }
 trap cleanup EXIT
 failures=0
-
-# An X server of its own: prints its display; extra arguments go to Xvfb.
-xvfb() { # name, Xvfb arguments...
-  local name="$1"; shift
-  exec 3>"$work/$name.display"
-  Xvfb -displayfd 3 -nolisten tcp "$@" >"$work/$name.log" 2>&1 &
-  servers+=($!)
-  exec 3>&-
-  local _
-  for _ in $(seq 50); do grep -q '[0-9]' "$work/$name.display" && break; sleep 0.2; done
-  echo ":$(tr -dc '0-9' <"$work/$name.display")"
-}
 
 # A display number whose socket does not exist, so that no server answers.
 unused_display() {
@@ -73,13 +59,18 @@ check() { # label, command..., --, patterns...
 export XDG_RUNTIME_DIR="$work/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 session=(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XAUTHORITY)
-good="$(xvfb good -screen 0 1024x768x24)"
+# Servers of its own: a good one, one that asks for a cookie, one of 8 bits.
+server() { # variable name, Xvfb arguments...
+  local var="$1"; shift
+  launch_xvfb "$var" "$work/$var.log" "$@" || { echo "FAIL: Xvfb gave no display: $(cat "$work/$var.log")"; exit 1; }
+}
+server good -screen 0 1024x768x24
 no_server="$(unused_display)" || { echo "FAIL: found no unused display number"; exit 1; }
 touch "$work/auth"
-guarded="$(xvfb guarded -auth "$work/auth" -screen 0 1024x768x24)"
+server guarded -auth "$work/auth" -screen 0 1024x768x24
 xauth -f "$work/auth" add "$guarded" . "$(mcookie)"
 xauth -f "$work/wrong" add "$guarded" . "$(mcookie)" 2>/dev/null
-few_colours="$(xvfb few-colours -screen 0 1024x768x8)"
+server few_colours -screen 0 1024x768x8
 
 check "DISPLAY unset" "${session[@]}" -u DISPLAY "$program" -- 'no display could be opened' 'set DISPLAY'
 check "no X server on DISPLAY" "${session[@]}" DISPLAY="$no_server" "$program" -- \
