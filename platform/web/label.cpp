@@ -8,9 +8,7 @@ namespace {
 
 class LabelPeer : public TControlPeer {
  public:
-  explicit LabelPeer(TLabel& label) : TControlPeer(label, web::ElementKind::Label), label_(label) {
-    web::SetFlag(Handle(), "clip", true);
-  }
+  explicit LabelPeer(TLabel& label) : TControlPeer(label, web::ElementKind::Label), label_(label) {}
   void Refresh() override {
     // A status line is a polite live region: the page announces each new
     // text without taking the focus.

@@ -146,24 +146,24 @@ var VelmoraPage = (function () {
     var box = document.createElement('div');
     box.className = 'updown';
     box.setAttribute('role', 'group');
-    [['up', '増やす', EV.UP], ['down', '減らす', EV.DOWN]].forEach(function (spec) {
+    [['up', '増やす', EV.UP], ['down', '減らす', EV.DOWN]].forEach(function (arrow) {
       var b = document.createElement('button');
       b.type = 'button';
       b.tabIndex = -1;
-      b.className = 'arrow ' + spec[0];
-      b.setAttribute('aria-label', spec[1]);
+      b.className = 'arrow ' + arrow[0];
+      b.setAttribute('aria-label', arrow[1]);
       b.addEventListener('pointerdown', function (e) {
         if (e.button !== 0) return;
         e.preventDefault();
         b.setPointerCapture(e.pointerId);
         b.classList.add('pressed');
-        hold(function () { send(box.velmoraHandle, spec[2]); }, function () { b.classList.remove('pressed'); });
+        hold(function () { send(box.velmoraHandle, arrow[2]); }, function () { b.classList.remove('pressed'); });
       });
       ['pointerup', 'pointercancel', 'lostpointercapture'].forEach(function (type) {
         b.addEventListener(type, release);
       });
       // A screen reader's or the keyboard's activation: one step.
-      b.addEventListener('click', function (e) { if (e.detail === 0) send(box.velmoraHandle, spec[2]); });
+      b.addEventListener('click', function (e) { if (e.detail === 0) send(box.velmoraHandle, arrow[2]); });
       box.appendChild(b);
     });
     return box;
@@ -661,9 +661,7 @@ var VelmoraPage = (function () {
     setFlag: function (handle, name, on) {
       var el = elements[handle];
       if (!el) return;
-      if (name === 'clip') el.classList.toggle('clip', !!on);
-      else if (name === 'autosize') el.classList.toggle('autosize', !!on);
-      else if (name === 'readonly') el.readOnly = !!on;
+      if (name === 'readonly') el.readOnly = !!on;
       else if (name === 'tabstop') (el.velmoraInput || el).tabIndex = on ? 0 : -1;
     },
     setTabIndex: function (handle, index) {

@@ -29,8 +29,8 @@ struct State {
   bool scale = false;
 };
 
-bool parse(const std::string& spec, State& state) {
-  std::istringstream in(spec);
+bool parse(const std::string& text, State& state) {
+  std::istringstream in(text);
   std::string position, scale;
   if (!std::getline(in, state.name, ':') || !std::getline(in, position, ':') || !std::getline(in, scale)) return false;
   if (const auto slash = position.find('/'); slash != std::string::npos)
