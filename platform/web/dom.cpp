@@ -3,7 +3,6 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <utility>
 
@@ -90,50 +89,29 @@ void SetRange(Handle slider, int min, int max, int line, int page, int frequency
 }
 void SetValue(Handle slider, int value) { velmora_dom_set_value(slider, value); }
 
-void PutPixels(Handle canvas, const std::uint32_t* words, int width, int height) {
-  // What each canvas shows: the words, and the same as R, G, B, A bytes.
-  struct Shown {
-    std::vector<std::uint32_t> words;
-    std::vector<std::uint8_t> rgba;
-  };
-  static std::map<Handle, Shown> shown;
+void PutPixels(Handle canvas, const std::uint32_t* words, int width, int height, const TRect& changed) {
+  // What each canvas shows, as the page's R, G, B, A bytes.
+  static std::map<Handle, std::vector<std::uint8_t>> shown;
   const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  Shown& s = shown[canvas];
-  const bool whole = s.words.size() != n;
-  if (whole) {
-    s.words.assign(n, 0);
-    s.rgba.assign(n * 4, 0xFF);
+  std::vector<std::uint8_t>& rgba = shown[canvas];
+  TRect box{std::max(changed.Left, 0), std::max(changed.Top, 0), std::min(changed.Right, width),
+            std::min(changed.Bottom, height)};
+  if (rgba.size() != n * 4) {
+    rgba.assign(n * 4, 0xFF);
+    box = TRect{0, 0, width, height};
   }
-  // The box of pixels that changed: a tick moves only the ball, and the page
-  // copies, and the browser repaints, only that box.
-  int top = height, bottom = -1, left = width, right = -1;
-  for (int y = 0; y < height; ++y) {
-    const std::uint32_t* row = words + static_cast<std::size_t>(y) * width;
-    const std::uint32_t* old = s.words.data() + static_cast<std::size_t>(y) * width;
-    if (!whole && std::memcmp(row, old, static_cast<std::size_t>(width) * 4) == 0) continue;
-    int first = 0, last = width - 1;
-    if (!whole) {
-      while (row[first] == old[first]) ++first;
-      while (row[last] == old[last]) --last;
-    }
-    top = std::min(top, y);
-    bottom = y;
-    left = std::min(left, first);
-    right = std::max(right, last);
-  }
-  if (bottom < 0) return;
-  for (int y = top; y <= bottom; ++y) {
+  if (box.isEmpty()) return;
+  for (int y = box.Top; y < box.Bottom; ++y) {
     const std::size_t at = static_cast<std::size_t>(y) * width;
-    std::memcpy(s.words.data() + at + left, words + at + left, static_cast<std::size_t>(right - left + 1) * 4);
-    for (int x = left; x <= right; ++x) {
+    for (int x = box.Left; x < box.Right; ++x) {
       const std::uint32_t w = words[at + x];
-      std::uint8_t* px = s.rgba.data() + (at + x) * 4;
+      std::uint8_t* px = rgba.data() + (at + x) * 4;
       px[0] = static_cast<std::uint8_t>(w >> 16);
       px[1] = static_cast<std::uint8_t>(w >> 8);
       px[2] = static_cast<std::uint8_t>(w);
     }
   }
-  velmora_dom_put_pixels(canvas, s.rgba.data(), width, height, left, top, right - left + 1, bottom - top + 1);
+  velmora_dom_put_pixels(canvas, rgba.data(), width, height, box.Left, box.Top, box.width(), box.height());
 }
 
 void ShowWindow() { velmora_dom_show(); }

@@ -36,9 +36,9 @@ void SetTabIndex(Handle handle, int index);
 void SetSpinner(Handle edit, Handle spinner);
 void SetRange(Handle slider, int min, int max, int line, int page, int frequency, const std::string& unit);
 void SetValue(Handle slider, int value);
-// Shows a bitmap of 0xFFRRGGBB words on a canvas; only the pixels that
-// differ from the ones shown last are copied to the page.
-void PutPixels(Handle canvas, const std::uint32_t* words, int width, int height);
+// Shows a bitmap of 0xFFRRGGBB words on a canvas: the pixels inside the
+// changed rectangle are copied to the page (all of them the first time).
+void PutPixels(Handle canvas, const std::uint32_t* words, int width, int height, const TRect& changed);
 void ShowWindow();
 // The page's icon, from size x size R, G, B, A bytes.
 void SetIcon(const std::uint8_t* rgba, int size);

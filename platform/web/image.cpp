@@ -33,7 +33,10 @@ class ImagePeer : public TControlPeer {
     if (!dirty_) return;
     dirty_ = false;
     const TBitmap* bitmap = image_.Picture();
-    if (bitmap && !bitmap->Empty()) web::PutPixels(Handle(), bitmap->Bits(), bitmap->Width(), bitmap->Height());
+    // A tick moves only the ball: the page copies, and the browser repaints,
+    // only the box that the canvas says has changed.
+    if (bitmap && !bitmap->Empty())
+      web::PutPixels(Handle(), bitmap->Bits(), bitmap->Width(), bitmap->Height(), image_.Canvas().TakeChangedRect());
   }
 
   TImage& image_;
