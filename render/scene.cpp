@@ -1,8 +1,5 @@
 #include "render/scene.h"
 
-#include <climits>
-#include <limits>
-
 namespace render {
 
 namespace {
@@ -13,10 +10,6 @@ using platform::clNavy;
 using platform::clRed;
 using platform::clWhite;
 using platform::Extended;
-
-// Truncation toward zero, as a picture coordinate. Values beyond the int range
-// (and NaN) saturate: such a box lies far outside any picture anyway.
-int truncToInt(Extended v) { return v.TruncToInt32(); }
 
 }  // namespace
 
@@ -69,12 +62,14 @@ void DrawScene(platform::TCanvas& canvas, int width, int height, bool showScale)
 
 platform::TRect BallBox(double position) {
   // Each edge from the ball's point on the slope in extended precision, then
-  // truncated toward zero, so boxes just left of the foot move right.
+  // truncated toward zero, so boxes just left of the foot move right. Values
+  // beyond the int range (and NaN) saturate: such a box lies far outside any
+  // picture anyway.
   const SlopePoint at = SlopeToCanvas(position);
-  const int x2 = truncToInt(at.x + 5);
-  const int y2 = truncToInt(at.y);
-  const int y1 = truncToInt(at.y - 15);
-  const int x1 = truncToInt(at.x - 10);
+  const int x2 = (at.x + 5).TruncToInt32();
+  const int y2 = at.y.TruncToInt32();
+  const int y1 = (at.y - 15).TruncToInt32();
+  const int x1 = (at.x - 10).TruncToInt32();
   return platform::TRect{x1, y1, x2, y2};
 }
 
