@@ -20,7 +20,7 @@ void TControl::peerParentChanged() {
   QWidget* widget = peer_->Widget();
   widget->setParent(parent_ ? ClientWidgetOf(*parent_) : nullptr);
   if (parent_) {
-    widget->setGeometry(bounds_.Left, bounds_.Top, bounds_.width(), bounds_.height());
+    peerBoundsChanged();
     widget->show();
   }
 }

@@ -57,7 +57,6 @@ class SliderWidget : public QSlider {
     style_.setParent(this);
     setStyle(&style_);
     setTracking(true);
-    setTickPosition(QSlider::TicksBothSides);
     connect(this, &QAbstractSlider::actionTriggered, this, [this](int) { pending_ = true; });
   }
 
