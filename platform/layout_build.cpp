@@ -68,9 +68,7 @@ class Builder {
   }
 
  private:
-  [[noreturn]] static void fail(int line, const std::string& what) {
-    throw Exception("layout, line " + std::to_string(line) + ": " + what);
-  }
+  [[noreturn]] static void fail(int line, const std::string& what) { ThrowLayoutError(line, what); }
 
   void create(const TLayoutObject& object, TComponent& enclosing) {
     auto factory = classes().find(object.className);

@@ -60,9 +60,7 @@ class Parser {
   }
 
  private:
-  [[noreturn]] void fail(const std::string& what) const {
-    throw Exception("layout, line " + std::to_string(line_) + ": " + what);
-  }
+  [[noreturn]] void fail(const std::string& what) const { ThrowLayoutError(line_, what); }
 
   TLayoutObject beginObject(std::string_view header) {
     const std::size_t colon = header.find(':');
@@ -157,6 +155,10 @@ class Parser {
 };
 
 }  // namespace
+
+void ThrowLayoutError(int line, const std::string& what) {
+  throw Exception("layout, line " + std::to_string(line) + ": " + what);
+}
 
 bool IsEventName(const std::string& name) {
   return name.size() > 2 && name.compare(0, 2, "On") == 0 && std::isupper(static_cast<unsigned char>(name[2]));

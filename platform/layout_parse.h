@@ -38,6 +38,10 @@ struct TLayoutObject {
 // line N: ...") when the text is malformed.
 TLayoutObject ParseLayout(std::string_view text);
 
+// Throws the error of a layout that cannot be read or built:
+// Exception("layout, line N: what").
+[[noreturn]] void ThrowLayoutError(int line, const std::string& what);
+
 // True for a property that names an event (On followed by a capital).
 bool IsEventName(const std::string& name);
 
