@@ -24,11 +24,20 @@ bool EnoughMemoryToStart() {
 #endif
 }
 
+namespace {
+// The limit on the address space in bytes, or 0 where none is set.
+rlim_t addressSpaceLimit() {
+  rlimit limit{};
+  return getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY ? limit.rlim_cur : 0;
+}
+}  // namespace
+
+bool AddressSpaceLimited() { return addressSpaceLimit() != 0; }
+
 std::string OutOfMemoryMessage() {
   std::string line = "velmora: not enough memory to start";
-  rlimit limit{};
-  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-    line += "; the address space is limited to " + std::to_string(limit.rlim_cur / 1024) +
+  if (const rlim_t limit = addressSpaceLimit())
+    line += "; the address space is limited to " + std::to_string(limit / 1024) +
             " KiB (ulimit -v): raise the limit or unset it";
   return line;
 }

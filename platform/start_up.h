@@ -28,6 +28,9 @@ std::string InitializeWithoutToolkitAbort(TApplication& application, int& argc, 
 // to start.
 bool EnoughMemoryToStart();
 
+// Whether the process's address space is limited (ulimit -v).
+bool AddressSpaceLimited();
+
 // The line for a start-up that ran out of memory; it names the limit on the
 // address space when one is set (ulimit -v).
 std::string OutOfMemoryMessage();

@@ -4,7 +4,6 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -51,6 +50,11 @@ Named named(int argc, char** argv, const char* option, const char* variable) {
 
 bool namesX11(const Named& platform) { return platform.value.empty() || platform.value.rfind("xcb", 0) == 0; }
 
+// Text that was held back, written to stderr as it came.
+void writeToStderr(const std::string& text) {
+  if (!text.empty()) (void)!write(STDERR_FILENO, text.data(), text.size());
+}
+
 // What reaches stderr behind Qt's back while it starts: libxcb writes the X
 // server's reason for refusing a connection straight to the descriptor. A
 // pipe stands in for it (non-blocking: past 64 KiB, more text is dropped
@@ -85,8 +89,7 @@ class StderrCapture {
     close(fds[1]);
   }
   ~StderrCapture() {
-    const std::string text = Release();
-    if (!text.empty()) (void)!write(STDERR_FILENO, text.data(), text.size());
+    writeToStderr(Release());
   }  // on the way out of a start-up that threw
   StderrCapture(const StderrCapture&) = delete;
   StderrCapture& operator=(const StderrCapture&) = delete;
@@ -158,9 +161,9 @@ bool isOutOfMemory(const std::string& loaderError) {
          loaderError.find("Cannot allocate memory") != std::string::npos;
 }
 
-bool addressSpaceLimited() {
-  rlimit limit{};
-  return getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+void forward(QtMessageHandler handler, QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (handler) handler(type, context, message);
+  else std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
 struct StartUp {
@@ -169,6 +172,12 @@ struct StartUp {
   StderrCapture* capture = nullptr;
   QtMessageHandler previousHandler = nullptr;
   std::vector<std::pair<QtMsgType, QString>> held;
+
+  // Hands the messages held back so far to Qt's own handler, in order.
+  void forwardHeld(const QMessageLogContext& context) {
+    for (const auto& [type, text] : held) forward(previousHandler, type, context, text);
+    held.clear();
+  }
 };
 StartUp* current = nullptr;
 
@@ -208,18 +217,13 @@ std::string causeOf(const QString& fatal) {
   }
   if (!notFound.empty() || anyContains(messages, "Could not load the Qt platform plugin")) {
     const std::string error = loaderError(notFound.empty() ? plugin : notFound);
-    if (isOutOfMemory(error) || (error.empty() && addressSpaceLimited())) return OutOfMemoryMessage();
+    if (isOutOfMemory(error) || (error.empty() && AddressSpaceLimited())) return OutOfMemoryMessage();
     return "velmora: the Qt platform plugin " + inQuotes(plugin) + " is installed but cannot be loaded" +
            (error.empty() ? std::string() : ": " + error);
   }
   if (anyContains(messages, "no Qt platform plugin could be initialized"))
     return "velmora: the Qt platform plugin " + inQuotes(plugin) + " could not start";
   return {};
-}
-
-void forward(QtMessageHandler handler, QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (handler) handler(type, context, message);
-  else std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
 // Qt says why it cannot start in a few lines and then ends the process with
@@ -238,10 +242,8 @@ void startUpMessageHandler(QtMsgType type, const QMessageLogContext& context, co
     std::_Exit(2);
   }
   // Not a failure of the display: everything goes out as Qt wrote it.
-  const std::string written = current->capture->Release();
-  if (!written.empty()) (void)!write(STDERR_FILENO, written.data(), written.size());
-  for (const auto& [heldType, text] : current->held) forward(current->previousHandler, heldType, context, text);
-  current->held.clear();
+  writeToStderr(current->capture->Release());
+  current->forwardHeld(context);
   forward(current->previousHandler, type, context, message);
 }
 
@@ -285,9 +287,8 @@ std::string InitializeWithoutToolkitAbort(TApplication& application, int& argc, 
            std::to_string(1L << depth) + " colours (" + std::to_string(depth) +
            "-bit); the window needs 15-bit colour or more: start the X server with a depth of 16 or 24";
   }
-  if (!written.empty()) (void)!write(STDERR_FILENO, written.data(), written.size());
-  const QMessageLogContext context;
-  for (const auto& [type, text] : startUp.held) forward(startUp.previousHandler, type, context, text);
+  writeToStderr(written);
+  startUp.forwardHeld(QMessageLogContext());
   return {};
 }
 
