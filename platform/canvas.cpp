@@ -127,8 +127,7 @@ TRect spanFill(TBitmap& bmp, int x, int y, std::uint32_t key, std::uint32_t fill
     r = findFirst<Border>(px, r + 1, w, key) - 1;
     fillWords(px + l, static_cast<std::size_t>(r - l + 1), fill);
     markDone(s.y, l, r);
-    painted = TRect{std::min(painted.Left, l), std::min(painted.Top, s.y), std::max(painted.Right, r + 1),
-                    std::max(painted.Bottom, s.y + 1)};
+    painted = painted.united(TRect{l, s.y, r + 1, s.y + 1});
 
     const int d = s.y - s.from;  // the direction the fill came in, or 0
     for (int next : {s.y - 1, s.y + 1}) {
@@ -194,8 +193,7 @@ TRect TCanvas::TakeChangedRect() { return changes_.TakeChanged(); }
 
 void TCanvas::changed(TStroke stroke) {
   const TRect whole{0, 0, bitmap_->Width(), bitmap_->Height()};
-  stroke.box = TRect{std::max(stroke.box.Left, 0), std::max(stroke.box.Top, 0), std::min(stroke.box.Right, whole.Right),
-                     std::min(stroke.box.Bottom, whole.Bottom)};
+  stroke.box = stroke.box.intersected(whole);
   if (stroke.box.isEmpty()) stroke.box = TRect{};
   const bool startsOver = stroke.kind == TStroke::Kind::kFill && stroke.box == whole;
   changes_.Record(std::move(stroke), startsOver);
@@ -204,10 +202,7 @@ void TCanvas::changed(TStroke stroke) {
 
 void TCanvas::fillClipped(const TRect& rect, std::uint32_t word) {
   TBitmap& bmp = *bitmap_;
-  const int left = std::max(rect.Left, 0);
-  const int top = std::max(rect.Top, 0);
-  const int right = std::min(rect.Right, bmp.Width());
-  const int bottom = std::min(rect.Bottom, bmp.Height());
+  const auto [left, top, right, bottom] = rect.intersected(TRect{0, 0, bmp.Width(), bmp.Height()});
   if (left >= right || top >= bottom) return;
   if (left == 0 && right == bmp.Width()) {  // whole rows: one run
     fillWords(bmp.Scanline(top), static_cast<std::size_t>(bottom - top) * bmp.Width(), word);
@@ -325,8 +320,10 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   // Rows of the box that are visible; columns are clipped per row.
   const i64 jFirst = std::max<i64>(0, -static_cast<i64>(y1));
   const i64 jLast = std::min<i64>(h - 1, static_cast<i64>(bmp.Height()) - 1 - y1);
+  const std::uint32_t penWord = TBitmap::ToWord(Pen.Color);
+  const std::uint32_t brushWord = TBitmap::ToWord(Brush.Color);
   const TStroke stroke{TStroke::Kind::kEllipse,
-                       {x1, y1, x2, y2, TBitmap::ToWord(Pen.Color), TBitmap::ToWord(Brush.Color)},
+                       {x1, y1, x2, y2, penWord, brushWord},
                        {},
                        TRect{x1, y1, x2, y2}};
   if (w <= 0 || h <= 0 || jFirst > jLast || x2 <= 0 || x1 >= bmp.Width()) {
@@ -365,8 +362,6 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     return std::min(l, (w - 1) / 2);
   };
 
-  const std::uint32_t penWord = TBitmap::ToWord(Pen.Color);
-  const std::uint32_t brushWord = TBitmap::ToWord(Brush.Color);
   const i64 bmpW = bmp.Width();
   // Paints box-relative columns [a, b] of a bitmap row, clipped.
   auto paint = [&](std::uint32_t* row, i64 a, i64 b, std::uint32_t word) {
@@ -427,8 +422,8 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   const TGlyphMask& r = glyphs.mask;
   // The solid brush paints the character cells first; the glyphs go on top
   // with their cell's top at y.
-  fillClipped(TRect{x, y, clampToInt(i64{x} + r.width), clampToInt(i64{y} + r.height)},
-              TBitmap::ToWord(Brush.Color));
+  const std::uint32_t background = TBitmap::ToWord(Brush.Color);
+  fillClipped(TRect{x, y, clampToInt(i64{x} + r.width), clampToInt(i64{y} + r.height)}, background);
   const std::uint32_t ink = TBitmap::ToWord(Font.Color);
   for (const TGlyphRun& run : r.runs) {
     const i64 row = i64{y} + run.dy;
@@ -439,7 +434,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   }
   const TRect& b = glyphs.bounds;
   changed({TStroke::Kind::kText,
-           {x, y, TBitmap::ToWord(Brush.Color), ink, font.pixelSize, font.bold},
+           {x, y, background, ink, font.pixelSize, font.bold},
            font.name + '\0' + text,
            TRect{clampToInt(i64{x} + b.Left), clampToInt(i64{y} + b.Top), clampToInt(i64{x} + b.Right),
                  clampToInt(i64{y} + b.Bottom)}});

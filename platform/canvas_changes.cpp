@@ -10,13 +10,6 @@ namespace {
 // strokes only up to this many; then its start counts as unknown again.
 constexpr std::size_t kMaxStrokes = 1024;
 
-TRect unite(TRect a, TRect b) {
-  if (a.isEmpty()) return b;
-  if (b.isEmpty()) return a;
-  return TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-               std::max(a.Bottom, b.Bottom)};
-}
-
 }  // namespace
 
 TChangeTracker::TChangeTracker(TRect whole) : whole_(whole) { startUnknown(); }
@@ -39,8 +32,8 @@ TRect TChangeTracker::TakeChanged() {
   std::size_t same = 0;
   while (same < shown_.size() && same < picture_.size() && shown_[same].SameAs(picture_[same])) ++same;
   TRect changed{};
-  for (std::size_t i = same; i < shown_.size(); ++i) changed = unite(changed, shown_[i].box);
-  for (std::size_t i = same; i < picture_.size(); ++i) changed = unite(changed, picture_[i].box);
+  for (std::size_t i = same; i < shown_.size(); ++i) changed = changed.united(shown_[i].box);
+  for (std::size_t i = same; i < picture_.size(); ++i) changed = changed.united(picture_[i].box);
   shown_ = picture_;
   return changed;
 }

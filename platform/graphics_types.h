@@ -2,6 +2,7 @@
 // Value types of the drawing layer: points, rectangles and fonts, besides
 // the colours.
 
+#include <algorithm>
 #include <string>
 
 #include "platform/colors.h"
@@ -26,6 +27,18 @@ struct TRect {
   constexpr int width() const { return Right - Left; }
   constexpr int height() const { return Bottom - Top; }
   constexpr bool isEmpty() const { return Right <= Left || Bottom <= Top; }
+  // The smallest rectangle that holds both; an empty one adds nothing.
+  constexpr TRect united(TRect other) const {
+    if (isEmpty()) return other;
+    if (other.isEmpty()) return *this;
+    return TRect{std::min(Left, other.Left), std::min(Top, other.Top), std::max(Right, other.Right),
+                 std::max(Bottom, other.Bottom)};
+  }
+  // The part inside both; empty (not normalised) where they do not meet.
+  constexpr TRect intersected(TRect other) const {
+    return TRect{std::max(Left, other.Left), std::max(Top, other.Top), std::min(Right, other.Right),
+                 std::min(Bottom, other.Bottom)};
+  }
   friend constexpr bool operator==(TRect, TRect) = default;
 };
 

@@ -42,10 +42,6 @@ struct Picture {
   }
 };
 
-TRect unite(TRect a, TRect b) {
-  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
-}
-
 TEST(PictureChanges, AMovedBallReportsTheOldAndTheNewBallOnly) {
   Picture p;
   p.redraw(false, 40);
@@ -53,11 +49,11 @@ TEST(PictureChanges, AMovedBallReportsTheOldAndTheNewBallOnly) {
   p.redraw(false, 40);
   EXPECT_TRUE(p.take("the same picture again").isEmpty());
   p.redraw(false, 39.9);
-  EXPECT_EQ(p.take("the ball a step further"), unite(render::BallBox(40), render::BallBox(39.9)));
+  EXPECT_EQ(p.take("the ball a step further"), render::BallBox(40).united(render::BallBox(39.9)));
   // Two redraws between takes: the first ball is gone as well.
   p.redraw(false, 30);
   p.redraw(false, 20);
-  EXPECT_EQ(p.take("two steps at once"), unite(render::BallBox(39.9), render::BallBox(20)));
+  EXPECT_EQ(p.take("two steps at once"), render::BallBox(39.9).united(render::BallBox(20)));
 }
 
 TEST(PictureChanges, EveryKindOfChangeKeepsThePixelsOutsideItsRectangle) {
