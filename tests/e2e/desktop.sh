@@ -18,18 +18,8 @@ wm_pid=""
 program_pid=""
 window=""
 
-fail() {
-  echo "FAIL: $*"
-  if [[ -n "$xvfb_pid" ]] && import -window root "$desktop_work/failure.png" 2>/dev/null; then
-    local shot="${E2E_FAILURE_SHOT:-$PWD/$(basename "$0" .sh)-failure.png}"
-    cp "$desktop_work/failure.png" "$shot" && echo "   screen saved to $shot"
-  fi
-  if [[ -s "$desktop_work/program.err" ]]; then
-    echo "   the program's stderr:"
-    sed 's/^/   | /' "$desktop_work/program.err" | tail -n 40
-  fi
-  exit 1
-}
+fail() { report_failure "$desktop_work" "$@"; exit 1; }
+
 end_pid() { # variable name holding a pid
   local pid="${!1}"
   [[ -n "$pid" ]] || return 0
@@ -92,12 +82,6 @@ start_wm() {
 }
 
 # The program's client window, once it is mapped.
-find_window() {
-  kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its window appeared"
-  window=$(xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null | head -1)
-  [[ -n "$window" ]]
-}
-
 start_program() { # program, extra environment assignments...
   local program="$1"; shift
   step "starting $(basename "$program") on $DISPLAY"

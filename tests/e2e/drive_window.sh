@@ -37,18 +37,7 @@ cleanup() {
 trap cleanup EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
-fail() {
-  echo "FAIL: $*"
-  if [[ -n "$xvfb_pid" ]] && import -window root "$work/failure.png" 2>/dev/null; then
-    cp "$work/failure.png" "${E2E_FAILURE_SHOT:-$PWD/drive_window-failure.png}" &&
-      echo "   screen saved to ${E2E_FAILURE_SHOT:-$PWD/drive_window-failure.png}"
-  fi
-  if [[ -s "$work/program.err" ]]; then
-    echo "   the program's stderr:"
-    sed 's/^/   | /' "$work/program.err"
-  fi
-  exit 1
-}
+fail() { report_failure "$work" "$@"; exit 1; }
 
 # --- the display ---------------------------------------------------------
 step "starting Xvfb"
@@ -58,11 +47,6 @@ start_xvfb "$work" 1280x800
 step "starting $program on $DISPLAY"
 "$program" >"$work/program.out" 2>"$work/program.err" &
 program_pid=$!
-find_window() {
-  kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its window appeared"
-  window=$(xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null | head -1)
-  [[ -n "$window" ]]
-}
 retry 20 find_window || fail "no visible window named Velmora"
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
 win_x=$X win_y=$Y

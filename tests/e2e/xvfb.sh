@@ -7,6 +7,30 @@
 #   launch_xvfb VAR LOG ARGS...     # one more server; stop_xvfbs ends them all
 
 step() { echo "-- $*"; }
+
+# What a failed check prints: the message, the screen (saved beside the
+# test, or to E2E_FAILURE_SHOT) and the end of the program's stderr, both
+# taken from the work directory. The caller's fail() ends the script.
+report_failure() { # work directory, message...
+  local work="$1"; shift
+  echo "FAIL: $*"
+  if [[ -n "${xvfb_pid:-}" ]] && import -window root "$work/failure.png" 2>/dev/null; then
+    local shot="${E2E_FAILURE_SHOT:-$PWD/$(basename "$0" .sh)-failure.png}"
+    cp "$work/failure.png" "$shot" && echo "   screen saved to $shot"
+  fi
+  if [[ -s "$work/program.err" ]]; then
+    echo "   the program's stderr:"
+    sed 's/^/   | /' "$work/program.err" | tail -n 40
+  fi
+}
+
+# Finds the program's visible window (sets window); fails at once when the
+# program has ended. Meant for retry.
+find_window() {
+  kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its window appeared"
+  window=$(xdotool search --onlyvisible --name '^Velmora$' 2>/dev/null | head -1)
+  [[ -n "$window" ]]
+}
 # Runs a command every 0.2 s until it succeeds or the seconds run out.
 retry() { # seconds, command...
   local deadline=$((SECONDS + $1)); shift
