@@ -20,9 +20,9 @@
 #include <memory>
 #include <vector>
 
-#include "bench/layout_resource.h"
 #include "bench/layout_texts.h"
 #include "bench/qt_probes.h"
+#include "platform/resources.h"
 #include "ui/messages.h"
 
 namespace {
@@ -37,21 +37,18 @@ QString windowFamily() {
   return face;
 }
 
-QColor colorOf(const std::string& name, const QPalette& palette) {
-  if (name == "clWhite") return Qt::white;
-  if (name == "clMoneyGreen") return QColor(192, 220, 192);
-  if (name == "clRed") return Qt::red;
-  if (name == "clBlue") return Qt::blue;
-  if (name == "clNavy") return QColor(0, 0, 128);
-  if (name == "clAqua") return Qt::cyan;
-  if (name == "clWindow") return palette.color(QPalette::Base);
-  if (name == "clBtnFace") return palette.color(QPalette::Button);
-  return palette.color(QPalette::WindowText);
+// A layout colour on this window: the system colours from the toolkit's
+// palette, as the program's binding resolves them, the others as they are.
+QColor colorOf(platform::TColor color, const QPalette& palette) {
+  if (color == platform::clWindow) return palette.color(QPalette::Base);
+  if (color == platform::clBtnFace) return palette.color(QPalette::Button);
+  if (color.isSystem()) return palette.color(QPalette::WindowText);
+  return QColor(color.red(), color.green(), color.blue());
 }
 
 class TextsWindow : public QWidget {
  public:
-  TextsWindow() : layout_(bench::ReadLayoutTexts(bench::kLayoutResource)) {
+  TextsWindow() : layout_(bench::ReadLayoutTexts(platform::FindResource("TFORM1").value_or(""))) {
     const QString family = windowFamily();
     // The message line, empty in the layout, shows what the window's
     // creation writes there.
@@ -73,14 +70,14 @@ class TextsWindow : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.fillRect(rect(), colorOf("clBtnFace", palette()));
+    painter.fillRect(rect(), colorOf(platform::clBtnFace, palette()));
     for (const bench::PlacedFill& fill : layout_.fills)
       painter.fillRect(fill.left, fill.top, fill.width, fill.height, colorOf(fill.color, palette()));
     // The picture: 841 x 337 at (12, 108), with its three labels.
     painter.fillRect(12, 108, 841, 337, Qt::white);
     painter.setFont(pictureFont_);
-    painter.setPen(colorOf("clNavy", palette()));
-    painter.setBackground(colorOf("clAqua", palette()));
+    painter.setPen(colorOf(platform::clNavy, palette()));
+    painter.setBackground(colorOf(platform::clAqua, palette()));
     painter.setBackgroundMode(Qt::OpaqueMode);
     const int ascent = QFontMetrics(pictureFont_).ascent();
     painter.drawText(12 + 235, 108 + 257 + ascent, QStringLiteral("50"));
@@ -103,7 +100,7 @@ class TextsWindow : public QWidget {
           painter.drawText(box, Qt::AlignCenter, string);
           break;
         case bench::TextPlace::kFieldStart:
-          painter.fillRect(box, colorOf("clWindow", palette()));
+          painter.fillRect(box, colorOf(platform::clWindow, palette()));
           painter.drawText(box.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, string);
           break;
       }

@@ -4,14 +4,17 @@
 // yardstick paints these, so that it prices the same glyphs as the program.
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/colors.h"
 
 namespace bench {
 
 struct LayoutFont {
   int pixelSize = 12;  // the character height without internal leading
   bool bold = false;
-  std::string color = "clWindowText";
+  platform::TColor color = platform::clWindowText;
 };
 
 enum class TextPlace {
@@ -30,7 +33,7 @@ struct PlacedText {
 
 struct PlacedFill {
   int left = 0, top = 0, width = 0, height = 0;
-  std::string color;
+  platform::TColor color;
 };
 
 struct LayoutTexts {
@@ -39,9 +42,11 @@ struct LayoutTexts {
 };
 
 // Reads the layout's components, their positions nested in their parents,
-// their fonts as inherited, their captions and edit texts. Components without
+// their fonts as inherited, their captions and edit texts; colours are
+// decoded as the platform decodes them (a name it does not know reads as
+// clWindowText). Components without
 // a place on the window (timer, menu) are left out, and so are labels without
 // a caption unless they have a fixed width (a text is written there later).
-LayoutTexts ReadLayoutTexts(const std::string& layout);
+LayoutTexts ReadLayoutTexts(std::string_view layout);
 
 }  // namespace bench
