@@ -8,16 +8,27 @@
 #
 # Detailed output of every program goes to BUILD_DIR/bench/run_all.log.
 set -uo pipefail
+here="$(dirname "${BASH_SOURCE[0]}")"
+# launch_xvfb and stop_xvfbs: a private X server that picks its own display.
+source "$here/../tests/e2e/xvfb.sh"
 build="${1:?usage: bench/run_all.sh BUILD_DIR}"
 bin="$build/bench"
 log="$bin/run_all.log"
 rows="$(mktemp)"
 runtime="$(mktemp -d)"  # Qt wants a private runtime directory
 export XDG_RUNTIME_DIR="$runtime"
-xvfb_pid=""
+xvfb_log="$runtime/xvfb.log"
+
+# The server's own output goes to a file of its own while it runs, and from
+# there to the log once it has ended.
+stop_xvfb() {
+  ((${#xvfb_pids[@]})) || return 0
+  stop_xvfbs
+  { echo "== Xvfb"; cat "$xvfb_log" 2>/dev/null; } >>"$log"
+}
 
 cleanup() {
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  stop_xvfb
   rm -rf "$rows" "$rows.ticks" "$runtime"
 }
 trap cleanup EXIT
@@ -103,15 +114,10 @@ first_frame=(-- "$bin/baseline_window" --first-frame --texts -- "$bin/probe_velm
 QT_QPA_PLATFORM=offscreen collect "$bin/compare_runner" first-frame offscreen 15 "${first_frame[@]}"
 
 # A display of our own; Xvfb picks a free number and tells it.
-display_file="$runtime/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$display_file" >>"$log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s "$display_file" ]] && break
-  sleep 0.1
-done
-display=""
-[[ -s "$display_file" ]] && kill -0 "$xvfb_pid" 2>/dev/null && display=":$(head -n 1 "$display_file")"
+if ! launch_xvfb display "$xvfb_log" -screen 0 1280x800x24 || ! kill -0 "${xvfb_pids[-1]}" 2>/dev/null; then
+  display=""
+  stop_xvfb
+fi
 echo "run_all: per tick: CPU against the Qt floor, offscreen (about 50 s)" >&2
 ticks=(-- "$bin/tick_floor" --ticks 50 -- "$bin/probe_velmora" --ticks 50)
 # Its rows go to a file of their own, so that the table keeps its order.
@@ -127,9 +133,7 @@ if [[ -n "$display" ]]; then
   (unset QT_QPA_PLATFORM; DISPLAY="$display" collect "$bin/compare_runner" first-frame "Xvfb" 15 damage "${first_frame[@]}")
   echo "run_all: per tick: CPU against the Qt floor, Xvfb (about 50 s)" >&2
   (unset QT_QPA_PLATFORM; DISPLAY="$display" collect "$bin/compare_runner" ticks "Xvfb" 9 "${ticks[@]}")
-  kill "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""
+  stop_xvfb
 else
   row "Start-up to first drawn frame, Xvfb" "NO DISPLAY" "-" "-" "<= 1.00 x text window" "no"
   row "CPU per tick, Xvfb" "NO DISPLAY" "-" "-" "<= 1.00 x Qt floor" "no"
@@ -163,7 +167,7 @@ fi
 web="${VELMORA_WEB_BUILD:-build-web}"
 if [[ -f "$web/velmora.html" && -f "$web/velmora-baseline.html" ]]; then
   echo "run_all: the web page in headless Chromium (about 60 s)" >&2
-  collect /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/web_page.py" "$web"
+  collect /usr/bin/python3 "$here/web_page.py" "$web"
 else
   row "Web page" "NOT BUILT" "-" "-" "./dev web, then the target velmora-baseline" "no"
 fi
