@@ -21,28 +21,18 @@ import sys
 import tempfile
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
+
+# The browser as the page's tests start it.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'web'))
+from chromium import chromium_driver  # noqa: E402
 
 FINISHED = '実験終了しました。結果はどうでしたか？  ※記録用紙に記入しておきましょう。'
 
 
 def row(*cells):
     print('ROW\t' + '\t'.join(str(c) for c in cells), flush=True)
-
-
-def browser(profile):
-    options = webdriver.ChromeOptions()
-    options.binary_location = shutil.which('chromium')
-    for flag in ('--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-                 '--disable-component-update', '--disable-sync', '--window-size=1280,1024', '--lang=ja',
-                 '--user-data-dir=' + profile):
-        options.add_argument(flag)
-    if os.geteuid() == 0:
-        options.add_argument('--no-sandbox')
-    return webdriver.Chrome(service=Service(executable_path=shutil.which('chromedriver')), options=options)
 
 
 def padded_baseline(baseline, size, directory):
@@ -107,7 +97,7 @@ def main():
         '<= 1.5 MB', 'yes' if size <= 1.5 * 1024 * 1024 else 'no')
 
     profile = tempfile.mkdtemp(prefix='velmora-bench-')
-    driver = browser(profile)
+    driver = chromium_driver(profile)
     try:
         baseline = padded_baseline(os.path.join(build, 'velmora-baseline.html'), size, profile)
         first_picture(driver, page)  # warm the browser up once

@@ -26,12 +26,12 @@ import time
 import http.server
 import functools
 
-from selenium import webdriver
 from selenium.common.exceptions import NoSuchWindowException, WebDriverException
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+
+from chromium import chromium_driver
 
 PLACING = 'ボールを置く地点を決めて、タイマーをセットしましょう。\u3000設定できたら「スタート」を押して下さい！'
 READY = '位置についてぇー、よ～い'
@@ -65,17 +65,7 @@ class Page:
     """One browser with the page open."""
 
     def __init__(self, args, url, profile):
-        options = webdriver.ChromeOptions()
-        options.binary_location = shutil.which('chromium')
-        for flag in ('--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-                     '--disable-component-update', '--disable-sync', '--window-size=1280,1024',
-                     '--lang=ja', '--user-data-dir=' + profile):
-            options.add_argument(flag)
-        if os.geteuid() == 0:
-            options.add_argument('--no-sandbox')  # Chromium's sandbox refuses to run as root
-        options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
-        service = Service(executable_path=os.environ.get('VELMORA_CHROMEDRIVER') or shutil.which('chromedriver'))
-        self.driver = webdriver.Chrome(service=service, options=options)
+        self.driver = chromium_driver(profile, {'goog:loggingPrefs': {'browser': 'ALL'}})
         self.args = args
         self.open(url)
 

@@ -1,0 +1,39 @@
+"""Headless Chromium through chromedriver, as the page's tests and the web
+bench start it.
+
+    from chromium import chromium_driver
+    driver = chromium_driver(profile)   # a fresh profile directory per browser
+
+The browser is the first 'chromium' on PATH; the driver is VELMORA_CHROMEDRIVER
+when it is set (the build finds one that matches the browser), otherwise the
+first 'chromedriver' on PATH.
+"""
+
+import os
+import shutil
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+# A quiet browser of a fixed size, in Japanese, that asks nothing of the
+# network on its own.
+FLAGS = ('--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync', '--window-size=1280,1024', '--lang=ja')
+
+
+def chromedriver_path():
+    return os.environ.get('VELMORA_CHROMEDRIVER') or shutil.which('chromedriver')
+
+
+def chromium_driver(profile, capabilities=None):
+    """A driven Chromium with its profile in the given directory; capabilities
+    (name: value) are set on its options."""
+    options = webdriver.ChromeOptions()
+    options.binary_location = shutil.which('chromium')
+    for flag in FLAGS + ('--user-data-dir=' + profile,):
+        options.add_argument(flag)
+    if os.geteuid() == 0:
+        options.add_argument('--no-sandbox')  # Chromium's sandbox refuses to run as root
+    for name, value in (capabilities or {}).items():
+        options.set_capability(name, value)
+    return webdriver.Chrome(service=Service(executable_path=chromedriver_path()), options=options)
