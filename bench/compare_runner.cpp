@@ -90,18 +90,22 @@ Outcome Reap(const Child& child) {
   return outcome;
 }
 
+// The text just after "key=" in the output, or nullptr when the key is not there.
+const char* ValueText(const std::string& output, const std::string& key) {
+  const std::size_t at = output.find(key + "=");
+  return at == std::string::npos ? nullptr : output.c_str() + at + key.size() + 1;
+}
+
 // The number after "key=" in the output, or -1.
 double ValueDouble(const std::string& output, const std::string& key) {
-  const std::size_t at = output.find(key + "=");
-  if (at == std::string::npos) return -1;
-  return std::atof(output.c_str() + at + key.size() + 1);
+  const char* text = ValueText(output, key);
+  return text ? std::atof(text) : -1;
 }
 
 // The whole number after "key=" in the output, or -1.
 long long Value(const std::string& output, const std::string& key) {
-  const std::size_t at = output.find(key + "=");
-  if (at == std::string::npos) return -1;
-  return std::atoll(output.c_str() + at + key.size() + 1);
+  const char* text = ValueText(output, key);
+  return text ? std::atoll(text) : -1;
 }
 
 // The phases of a start, in ms: to main(), to the toolkit being up, to the
