@@ -89,11 +89,9 @@ void SetRange(Handle slider, int min, int max, int line, int page, int frequency
 }
 void SetValue(Handle slider, int value) { velmora_dom_set_value(slider, value); }
 
-void PutPixels(Handle canvas, const std::uint32_t* words, int width, int height, const TRect& changed) {
-  // What each canvas shows, as the page's R, G, B, A bytes.
-  static std::map<Handle, std::vector<std::uint8_t>> shown;
+void PutPixels(Handle canvas, const std::uint32_t* words, int width, int height, const TRect& changed,
+               std::vector<std::uint8_t>& rgba) {
   const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  std::vector<std::uint8_t>& rgba = shown[canvas];
   TRect box{std::max(changed.Left, 0), std::max(changed.Top, 0), std::min(changed.Right, width),
             std::min(changed.Bottom, height)};
   if (rgba.size() != n * 4) {

@@ -37,8 +37,11 @@ void SetSpinner(Handle edit, Handle spinner);
 void SetRange(Handle slider, int min, int max, int line, int page, int frequency, const std::string& unit);
 void SetValue(Handle slider, int value);
 // Shows a bitmap of 0xFFRRGGBB words on a canvas: the pixels inside the
-// changed rectangle are copied to the page (all of them the first time).
-void PutPixels(Handle canvas, const std::uint32_t* words, int width, int height, const TRect& changed);
+// changed rectangle go into shown, the canvas' picture as the page's R, G, B,
+// A bytes, which is copied to the page; a shown of another size takes the
+// whole picture.
+void PutPixels(Handle canvas, const std::uint32_t* words, int width, int height, const TRect& changed,
+               std::vector<std::uint8_t>& shown);
 void ShowWindow();
 // The page's icon, from size x size R, G, B, A bytes.
 void SetIcon(const std::uint8_t* rgba, int size);

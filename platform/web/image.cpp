@@ -2,7 +2,9 @@
 // one, copied to the page once the handler that drew has returned.
 #include "platform/image.h"
 
+#include <cstdint>
 #include <set>
+#include <vector>
 
 #include "platform/web/peer.h"
 
@@ -36,11 +38,13 @@ class ImagePeer : public TControlPeer {
     // A tick moves only the ball: the page copies, and the browser repaints,
     // only the box that the canvas says has changed.
     if (bitmap && !bitmap->Empty())
-      web::PutPixels(Handle(), bitmap->Bits(), bitmap->Width(), bitmap->Height(), image_.Canvas().TakeChangedRect());
+      web::PutPixels(Handle(), bitmap->Bits(), bitmap->Width(), bitmap->Height(), image_.Canvas().TakeChangedRect(),
+                     shown_);
   }
 
   TImage& image_;
   bool dirty_ = false;
+  std::vector<std::uint8_t> shown_;  // the canvas' picture on the page, R, G, B, A bytes
 };
 
 }  // namespace
