@@ -33,8 +33,8 @@ int velmora_dom_show_box(const char* caption, const char* text, int lowLevel);
 void velmora_dom_end_program();
 void velmora_dom_decimal_separator(char* out, int size);
 void velmora_dom_measure_text(const char* face, int height, int bold, const char* text, int* out);
-void velmora_dom_render_text(const char* face, int height, int bold, const char* text, int margin, int maskWidth,
-                             int maskHeight, std::uint8_t* mask);
+void velmora_dom_render_text(const char* face, int height, int bold, const char* text, int ascent, int margin,
+                             int maskWidth, int maskHeight, std::uint8_t* mask);
 }
 
 namespace platform::web {
@@ -146,9 +146,10 @@ TextMetrics MeasureText(const std::string& face, int pixelHeight, bool bold, con
   return TextMetrics{out[0], out[1], out[2]};
 }
 
-void RenderText(const std::string& face, int pixelHeight, bool bold, const std::string& text, int margin,
+void RenderText(const std::string& face, int pixelHeight, bool bold, const std::string& text, int ascent, int margin,
                 int maskWidth, int maskHeight, std::uint8_t* mask) {
-  velmora_dom_render_text(face.c_str(), pixelHeight, bold ? 1 : 0, text.c_str(), margin, maskWidth, maskHeight, mask);
+  velmora_dom_render_text(face.c_str(), pixelHeight, bold ? 1 : 0, text.c_str(), ascent, margin, maskWidth, maskHeight,
+                          mask);
 }
 
 Handle NewHandle() {

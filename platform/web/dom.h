@@ -63,7 +63,9 @@ struct TextMetrics {
   int width = 0, height = 0, ascent = 0;
 };
 TextMetrics MeasureText(const std::string& face, int pixelHeight, bool bold, const std::string& text);
-void RenderText(const std::string& face, int pixelHeight, bool bold, const std::string& text, int margin,
+// Draws the text with its baseline ascent pixels below the cells' top (as
+// MeasureText gave it).
+void RenderText(const std::string& face, int pixelHeight, bool bold, const std::string& text, int ascent, int margin,
                 int maskWidth, int maskHeight, std::uint8_t* mask);
 
 // Receives the page's events for one element; a, b as the kind defines them.

@@ -63,8 +63,8 @@ mergeInto(LibraryManager.library, {
     HEAP32[(out >> 2) + 1] = m.height;
     HEAP32[(out >> 2) + 2] = m.ascent;
   },
-  velmora_dom_render_text: function (face, height, bold, text, margin, maskWidth, maskHeight, mask) {
-    VelmoraPage.renderText(UTF8ToString(face), height, bold, UTF8ToString(text), margin, maskWidth, maskHeight,
+  velmora_dom_render_text: function (face, height, bold, text, ascent, margin, maskWidth, maskHeight, mask) {
+    VelmoraPage.renderText(UTF8ToString(face), height, bold, UTF8ToString(text), ascent, margin, maskWidth, maskHeight,
                            HEAPU8.subarray(mask, mask + maskWidth * maskHeight));
   },
 });

@@ -18,7 +18,7 @@ TGlyphMask render(const TGlyphFont& key, const std::string& text) {
   const int margin = 2 * key.pixelSize;
   const int w = m.width + 2 * margin, h = m.height + 2 * margin;
   std::vector<std::uint8_t> mask(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  web::RenderText(key.name, key.pixelSize, key.bold, text, margin, w, h, mask.data());
+  web::RenderText(key.name, key.pixelSize, key.bold, text, m.ascent, margin, w, h, mask.data());
   for (int y = 0; y < h; ++y) {
     const std::uint8_t* row = mask.data() + static_cast<std::size_t>(y) * w;
     for (int x = 0; x < w;) {

@@ -538,8 +538,14 @@ var VelmoraPage = (function () {
   // and the cells' size (advance width x ascent + descent).
 
   var textCanvas = null;
-  function textContext(font) {
+  // The scratch canvas' context in the font; a size given clears the canvas
+  // to that size first.
+  function textContext(font, width, height) {
     if (!textCanvas) textCanvas = document.createElement('canvas');
+    if (width !== undefined) {
+      textCanvas.width = width;
+      textCanvas.height = height;
+    }
     var ctx = textCanvas.getContext('2d', {willReadFrequently: true});
     ctx.font = font;
     return ctx;
@@ -551,16 +557,14 @@ var VelmoraPage = (function () {
     var descent = Math.round(m.fontBoundingBoxDescent !== undefined ? m.fontBoundingBoxDescent : height * 0.12);
     return {width: Math.round(m.width), ascent: ascent, height: ascent + descent};
   }
-  function renderText(face, height, bold, text, margin, maskWidth, maskHeight, out) {
-    var font = cssFont(face, height, bold);
-    var metrics = measureText(face, height, bold, text);
-    textCanvas.width = maskWidth;
-    textCanvas.height = maskHeight;
-    var ctx = textContext(font);
+  // ascent: the baseline's distance below the cells' top, as measureText
+  // gave it.
+  function renderText(face, height, bold, text, ascent, margin, maskWidth, maskHeight, out) {
+    var ctx = textContext(cssFont(face, height, bold), maskWidth, maskHeight);
     ctx.clearRect(0, 0, maskWidth, maskHeight);
     ctx.fillStyle = '#000';
     ctx.textBaseline = 'alphabetic';
-    ctx.fillText(text, margin, margin + metrics.ascent);
+    ctx.fillText(text, margin, margin + ascent);
     var alpha = ctx.getImageData(0, 0, maskWidth, maskHeight).data;
     for (var i = 0, n = maskWidth * maskHeight; i < n; ++i) out[i] = alpha[4 * i + 3] >= 128 ? 1 : 0;
   }
