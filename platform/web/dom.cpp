@@ -29,7 +29,7 @@ void velmora_dom_focus(int handle);
 void velmora_dom_start_timer(int handle, int interval);
 void velmora_dom_stop_timer(int handle);
 void velmora_dom_show_menu(int handle, int x, int y, const char* captions, const std::uint8_t* checks, int count);
-int velmora_dom_show_box(const char* caption, const char* text, int lowLevel);
+void velmora_dom_show_box(const char* caption, const char* text);
 void velmora_dom_end_program();
 void velmora_dom_decimal_separator(char* out, int size);
 void velmora_dom_measure_text(const char* face, int height, int bold, const char* text, int* out);
@@ -129,8 +129,8 @@ void ShowMenu(Handle menu, int x, int y, const std::vector<MenuEntry>& items) {
   velmora_dom_show_menu(menu, x, y, captions.c_str(), checks.data(), static_cast<int>(items.size()));
 }
 
-int ShowBox(const std::string& caption, const std::string& text, bool lowLevel) {
-  return velmora_dom_show_box(caption.c_str(), text.c_str(), lowLevel ? 1 : 0);
+void ShowBox(const std::string& caption, const std::string& text) {
+  velmora_dom_show_box(caption.c_str(), text.c_str());
 }
 void EndProgram() { velmora_dom_end_program(); }
 
@@ -167,7 +167,7 @@ void RunAfterEvents() {
 
 }  // namespace platform::web
 
-// The page calls this for every user action, tick and closed box. The
+// The page calls this for every user action and tick. The
 // listener runs the handler through the guarded dispatch; the screen shows
 // the new picture once the handler has returned.
 extern "C" EMSCRIPTEN_KEEPALIVE void velmora_event(int handle, int kind, int a, int b) {

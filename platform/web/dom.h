@@ -15,7 +15,7 @@ namespace platform::web {
 enum class ElementKind { Form = 0, Panel, Label, Image, TrackBar, Button, Edit, UpDown };
 
 // The events of the page, as page.js numbers them.
-enum class EventKind { Click = 1, Change, Up, Down, Tick, ContextMenu, MenuChosen, BoxClosed, LocaleChanged };
+enum class EventKind { Click = 1, Change, Up, Down, Tick, ContextMenu, MenuChosen, LocaleChanged };
 
 using Handle = int;  // 0 is no element
 
@@ -53,7 +53,7 @@ struct MenuEntry {
   bool checked = false;
 };
 void ShowMenu(Handle menu, int x, int y, const std::vector<MenuEntry>& items);
-int ShowBox(const std::string& caption, const std::string& text, bool lowLevel);
+void ShowBox(const std::string& caption, const std::string& text);
 void EndProgram();
 std::string BrowserDecimalSeparator();
 

@@ -44,8 +44,8 @@ mergeInto(LibraryManager.library, {
     for (var i = 0; i < count; ++i) items.push({caption: names[i] || '', checked: HEAPU8[checks + i] !== 0});
     VelmoraPage.showMenu(handle, x, y, items);
   },
-  velmora_dom_show_box: function (caption, text, lowLevel) {
-    return VelmoraPage.showBox(UTF8ToString(caption), UTF8ToString(text), lowLevel);
+  velmora_dom_show_box: function (caption, text) {
+    VelmoraPage.showBox(UTF8ToString(caption), UTF8ToString(text));
   },
   velmora_dom_end_program: function () { VelmoraPage.endProgram(); },
   velmora_dom_decimal_separator: function (out, size) {

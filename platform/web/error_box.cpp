@@ -8,7 +8,7 @@
 namespace platform {
 
 bool ShowErrorBox(const TErrorBoxRequest& request, const TForm*) {
-  web::ShowBox(request.caption, request.text, request.lowLevel);
+  web::ShowBox(request.caption, request.text);
   return true;
 }
 

@@ -11,7 +11,7 @@ var VelmoraPage = (function () {
   'use strict';
 
   // Event kinds, as dom.h numbers them.
-  var EV = {CLICK: 1, CHANGE: 2, UP: 3, DOWN: 4, TICK: 5, CONTEXT: 6, MENU: 7, BOX_CLOSED: 8, LOCALE: 9};
+  var EV = {CLICK: 1, CHANGE: 2, UP: 3, DOWN: 4, TICK: 5, CONTEXT: 6, MENU: 7, LOCALE: 8};
   var KIND = ['form', 'panel', 'label', 'image', 'trackbar', 'button', 'edit', 'updown'];
 
   // The window's faces: the layout's own, then the Japanese UI fonts of the
@@ -29,7 +29,7 @@ var VelmoraPage = (function () {
   var suppressContextUntil = 0;
 
   function send(handle, kind, a, b) {
-    if (ended && kind !== EV.BOX_CLOSED) return;
+    if (ended) return;
     _velmora_event(handle, kind, a || 0, b || 0);
   }
 
@@ -432,7 +432,7 @@ var VelmoraPage = (function () {
   // timers go on, and the focus goes back where it was when it closes.
 
   var boxCount = 0;
-  function showBox(caption, text, lowLevel) {
+  function showBox(caption, text) {
     release();
     closeMenu(false);
     var id = ++boxCount;
@@ -450,7 +450,6 @@ var VelmoraPage = (function () {
     txt.id = 'velmora-box-text-' + id;
     cap.textContent = caption;
     txt.textContent = text;
-    if (lowLevel) dialog.classList.add('lowlevel');
     var ok = dialog.querySelector('.ok');
     var closed = false;
     var close = function () {
@@ -460,7 +459,6 @@ var VelmoraPage = (function () {
       dialog.remove();
       --openBoxes;
       if (before && before.focus && document.contains(before)) before.focus();
-      send(0, EV.BOX_CLOSED, id);
       if (ended) showEnded();
     };
     ok.addEventListener('click', close);
@@ -478,7 +476,6 @@ var VelmoraPage = (function () {
     if (dialog.showModal) dialog.showModal();
     else dialog.setAttribute('open', '');
     ok.focus();
-    return id;
   }
 
   // ---- the end of the program ---------------------------------------------
@@ -598,7 +595,6 @@ var VelmoraPage = (function () {
   watchRatio();
 
   return {
-    EV: EV,
     make: make,
     destroy: function (handle) {
       var el = elements[handle];
