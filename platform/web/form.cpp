@@ -16,24 +16,16 @@ class FormPeer : public TControlPeer {
   bool shown = false;
 };
 
-// Every control of the tree, depth first.
-template <class Visit>
-void forEachControl(const TWinControl& parent, Visit visit) {
-  for (TControl* c : parent.Controls()) {
-    visit(*c);
-    if (auto* w = dynamic_cast<TWinControl*>(c)) forEachControl(*w, visit);
-  }
-}
-
 // The field that a spinner serves lends it the keyboard: Up and Down there
-// press the spinner's arrows (page.js).
-void pairSpinners(const TWinControl& parent) {
-  forEachControl(parent, [](TControl& c) {
-    auto* spinner = dynamic_cast<TUpDown*>(&c);
-    if (!spinner || !spinner->Field()) return;
+// press the spinner's arrows (page.js). The layout makes the form the owner
+// of every component.
+void pairSpinners(const TForm& form) {
+  for (TComponent* component : form.Components()) {
+    auto* spinner = dynamic_cast<TUpDown*>(component);
+    if (!spinner || !spinner->Field()) continue;
     web::SetSpinner(HandleOf(*spinner->Field()), HandleOf(*spinner));
     web::SetAttribute(HandleOf(*spinner), "aria-controls", "velmora-" + std::to_string(HandleOf(*spinner->Field())));
-  });
+  }
 }
 
 }  // namespace
