@@ -200,6 +200,20 @@ var VelmoraPage = (function () {
 
   var THUMB = 11;  // pixels; the thumb's centre column is its sixth
 
+  // The value that a key moves the slider to, null for a key that is not
+  // the slider's.
+  function stepFor(key, r) {
+    switch (key) {
+      case 'ArrowRight': case 'ArrowUp': return r.value + r.line;
+      case 'ArrowLeft': case 'ArrowDown': return r.value - r.line;
+      case 'PageUp': return r.value + r.page;
+      case 'PageDown': return r.value - r.page;
+      case 'Home': return r.min;
+      case 'End': return r.max;
+      default: return null;
+    }
+  }
+
   function makeTrackBar() {
     var wrap = document.createElement('div');
     wrap.className = 'trackbar';
@@ -217,21 +231,13 @@ var VelmoraPage = (function () {
       notify();
     };
     input.addEventListener('keydown', function (e) {
-      var r = wrap.velmoraRange, v = null;
-      switch (e.key) {
-        case 'ArrowRight': case 'ArrowUp': v = r.value + r.line; break;
-        case 'ArrowLeft': case 'ArrowDown': v = r.value - r.line; break;
-        case 'PageUp': v = r.value + r.page; break;
-        case 'PageDown': v = r.value - r.page; break;
-        case 'Home': v = r.min; break;
-        case 'End': v = r.max; break;
-        default: return;
-      }
+      var v = stepFor(e.key, wrap.velmoraRange);
+      if (v === null) return;
       e.preventDefault();
       moveTo(v);
     });
     input.addEventListener('keyup', function (e) {
-      if (['ArrowRight', 'ArrowUp', 'ArrowLeft', 'ArrowDown', 'PageUp', 'PageDown', 'Home', 'End'].indexOf(e.key) < 0) return;
+      if (stepFor(e.key, wrap.velmoraRange) === null) return;
       e.preventDefault();
       notify();
     });
