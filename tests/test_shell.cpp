@@ -8,8 +8,10 @@
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/shell.h"
@@ -161,14 +163,21 @@ TEST_F(Entry, StartsWithTheTitleTheIconAndTheVersionAndCreatesTheMainForm) {
   EXPECT_EQ(QApplication::applicationVersion(), "1.0.0.0");
   const QIcon icon = QApplication::windowIcon();
   ASSERT_FALSE(icon.isNull());
-  // Embedded as raw pixels, each size shows exactly the image it was made from.
+  // Embedded as raw straight-alpha pixels, each size holds exactly the PNG it
+  // was made from. The bytes are compared, not the icon's pixmap: its
+  // premultiplied round trip changes a semi-transparent pixel.
   for (int size : {32, 48, 64}) {
     SCOPED_TRACE(size);
     EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size)));
-    const QImage source(QStringLiteral(VELMORA_SOURCE_DIR "/ui/icons/velmora-%1.png").arg(size));
-    ASSERT_FALSE(source.isNull());
-    EXPECT_EQ(icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32),
-              source.convertToFormat(QImage::Format_ARGB32));
+    const QImage source =
+        QImage(QStringLiteral(VELMORA_SOURCE_DIR "/ui/icons/velmora-%1.png").arg(size))
+            .convertToFormat(QImage::Format_RGBA8888);
+    ASSERT_EQ(source.size(), QSize(size, size));
+    ASSERT_EQ(source.bytesPerLine(), size * 4);
+    const std::optional<std::string_view> embedded = platform::FindResource("MAINICON_" + std::to_string(size));
+    ASSERT_TRUE(embedded.has_value());
+    EXPECT_EQ(*embedded, std::string_view(reinterpret_cast<const char*>(source.constBits()),
+                                          static_cast<std::size_t>(source.sizeInBytes())));
   }
 }
 
