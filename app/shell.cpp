@@ -20,6 +20,7 @@ int refuse(const std::string& line) {
 int RunProgram(int argc, char** argv, const ShellOptions& options) {
   if (const std::string line = platform::NoDisplayMessage(argc, argv); !line.empty()) return refuse(line);
   if (!platform::EnoughMemoryToStart()) return refuse(platform::OutOfMemoryMessage());
+  if (!platform::EnoughFileDescriptorsToStart()) return refuse(platform::TooFewFileDescriptorsMessage());
   platform::TApplication& application = *platform::Application();
   int exitCode = 0;
   try {

@@ -1,7 +1,12 @@
 #include "platform/start_up.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
 
 namespace platform {
 
@@ -33,6 +38,41 @@ rlim_t addressSpaceLimit() {
 }  // namespace
 
 bool AddressSpaceLimited() { return addressSpaceLimit() != 0; }
+
+bool EnoughFileDescriptorsToStart() {
+#if defined(__EMSCRIPTEN__)
+  return true;
+#else
+  // What Qt opens as it starts and runs the lesson: the X connection, the
+  // session and accessibility buses, the event loops' wake-up descriptors,
+  // a font file being read. With fewer left than this, GLib ends the process
+  // with a trap when it cannot make its wake-up pipe; the count was measured
+  // with some room to spare (ten suffice with no buses).
+  constexpr int kNeeded = 12;
+  std::vector<int> probes;
+  bool enough = true;
+  while (static_cast<int>(probes.size()) < kNeeded) {
+    const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      // Only a full table says anything about the limit.
+      enough = errno != EMFILE && errno != ENFILE;
+      break;
+    }
+    probes.push_back(fd);
+  }
+  for (const int fd : probes) close(fd);
+  return enough;
+#endif
+}
+
+std::string TooFewFileDescriptorsMessage() {
+  std::string line = "velmora: too few file descriptors to start";
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    line += "; the process may have only " + std::to_string(limit.rlim_cur) +
+            " open files (ulimit -n): raise the limit or unset it";
+  return line;
+}
 
 std::string OutOfMemoryMessage() {
   std::string line = "velmora: not enough memory to start";

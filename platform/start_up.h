@@ -31,6 +31,14 @@ bool EnoughMemoryToStart();
 // Whether the process's address space is limited (ulimit -v).
 bool AddressSpaceLimited();
 
+// Whether the process may open file descriptors enough for the toolkit to
+// start (GLib aborts the process when it has none left for its wake-up
+// pipe; ulimit -n).
+bool EnoughFileDescriptorsToStart();
+
+// The line for a start-up with too few file descriptors; it names the limit.
+std::string TooFewFileDescriptorsMessage();
+
 // The line for a start-up that ran out of memory; it names the limit on the
 // address space when one is set (ulimit -v).
 std::string OutOfMemoryMessage();

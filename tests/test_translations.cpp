@@ -1,6 +1,10 @@
 // Qt's own texts follow the user's language: the edit fields' menu reads
 // "コピー" in a Japanese session.
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QSlider>
+#include <QTest>
 #include <QLineEdit>
 #include <QMenu>
 #include <algorithm>
@@ -36,6 +40,26 @@ TEST_F(Translations, TheEditMenuReadsInTheSessionsLanguage) {
   EXPECT_FALSE(platform::InstallQtTranslations("en_US"));
   const std::vector<std::string> english = editMenu(platform::WidgetOf(form().Edit1));
   EXPECT_TRUE(std::any_of(english.begin(), english.end(), [](const std::string& t) { return t.rfind("&Copy", 0) == 0; }));
+}
+
+// Qt's Arabic, Hebrew and Persian translations say that their language is
+// written right to left; the lesson stays a left-to-right window all the
+// same: the slider runs 0 to 200 under the scale's labels, the right arrow
+// key moves the ball to the right.
+TEST_F(Translations, RightToLeftLanguagesLeaveTheWindowLeftToRight) {
+  for (const char* locale : {"ar_EG", "he_IL", "fa_IR"}) {
+    SCOPED_TRACE(locale);
+    ASSERT_TRUE(platform::InstallQtTranslations(locale)) << "Qt has no translation for " << locale;
+    QApplication::processEvents();  // the translator's LanguageChange
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+    auto* slider = static_cast<QSlider*>(platform::WidgetOf(form().TrackBar1));
+    EXPECT_FALSE(slider->isRightToLeft());
+    EXPECT_FALSE(platform::WidgetOf(form().Label1)->isRightToLeft());
+    form().TrackBar1->SetPosition(40);
+    QTest::keyClick(slider, Qt::Key_Right);
+    EXPECT_EQ(form().TrackBar1->Position(), 41);
+  }
+  platform::InstallQtTranslations("ja_JP");
 }
 
 }  // namespace

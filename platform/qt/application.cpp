@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QPixmap>
 #include <cstdlib>
-#include <memory>
 
 #include "platform/format_settings.h"
 #include "platform/qt/qt_bridge.h"
@@ -19,9 +18,12 @@
 namespace platform {
 namespace {
 
-// The QApplication that Initialize made, if the program had none.
-std::unique_ptr<QApplication>& ownedQt() {
-  static std::unique_ptr<QApplication> app;
+// The QApplication that Initialize made, if the program had none. Only
+// Shutdown destroys it, never an exit handler: a library that calls exit()
+// while the event loop runs (Qt's X plugin does when the display goes away)
+// would have it destroyed under the running loop.
+QApplication*& ownedQt() {
+  static QApplication* app = nullptr;
   return app;
 }
 
@@ -55,7 +57,7 @@ QIcon mainIcon() {
 }  // namespace
 
 void TApplication::Initialize(int& argc, char** argv) {
-  if (!QApplication::instance()) ownedQt() = std::make_unique<QApplication>(argc, argv);
+  if (!QApplication::instance()) ownedQt() = new QApplication(argc, argv);
   QApplication::setApplicationName(ToQString(title_.empty() ? std::string("velmora") : title_));
   // The desktop entry has the same name; the session finds the icon by it.
   QGuiApplication::setDesktopFileName(QApplication::applicationName().toLower());
@@ -78,6 +80,9 @@ void TApplication::peerRun() { QApplication::exec(); }
 
 void TApplication::Terminate() { QApplication::quit(); }
 
-void TApplication::peerShutdown() { ownedQt().reset(); }
+void TApplication::peerShutdown() {
+  delete ownedQt();
+  ownedQt() = nullptr;
+}
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
 #include <QLibraryInfo>
 #include <QScreen>
 #include <QString>
@@ -247,6 +248,51 @@ void startUpMessageHandler(QtMsgType type, const QMessageLogContext& context, co
   forward(current->previousHandler, type, context, message);
 }
 
+// ---- the display lost while the program runs --------------------------------
+// When the X server ends or closes the program's connection (a thin client
+// switched off, a remote session dropped, xkill), Qt's X plugin warns and
+// calls exit(1). The teacher gets one line that names the cause and exit
+// code 3 instead; nothing else runs, as the window cannot be reached any more.
+constexpr int kDisplayLostExit = 3;
+std::string lostDisplay;  // the display's name, for the line
+QtMessageHandler runningHandler = nullptr;
+
+// libxcb's own verdict on the program's connection, asked of the library
+// that the X plugin loaded (the program does not link libxcb itself).
+bool xConnectionBroken() {
+  if (!qGuiApp) return false;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !x11->connection()) return false;
+  static void* xcb = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
+  if (!xcb) return false;
+  using HasError = int (*)(xcb_connection_t*);
+  static const auto hasError = reinterpret_cast<HasError>(dlsym(xcb, "xcb_connection_has_error"));
+  return hasError && hasError(x11->connection()) != 0;
+}
+
+[[noreturn]] void endForLostDisplay() {
+  writeToStderr("velmora: the connection to the X display " + inQuotes(lostDisplay) +
+                " was lost (the X server ended or closed the connection); the program has ended\n");
+  _exit(kDisplayLostExit);
+}
+
+// Qt's warning before its exit(1) is the first sign; the exit handler
+// catches an exit whose warning was switched off (QT_LOGGING_RULES).
+void runningMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtDebugMsg && type != QtInfoMsg && xConnectionBroken()) endForLostDisplay();
+  forward(runningHandler, type, context, message);
+}
+void atExitWhileRunning() {
+  if (xConnectionBroken()) endForLostDisplay();
+}
+
+void watchForLostDisplay(const Named& display) {
+  lostDisplay = display.value;
+  runningHandler = qInstallMessageHandler(runningMessageHandler);
+  static const bool registered = std::atexit(atExitWhileRunning) == 0;
+  (void)registered;
+}
+
 }  // namespace
 
 std::string NoDisplayMessage(int argc, char** argv) {
@@ -289,6 +335,7 @@ std::string InitializeWithoutToolkitAbort(TApplication& application, int& argc, 
   }
   writeToStderr(written);
   startUp.forwardHeld(QMessageLogContext());
+  if (namesX11(startUp.platform)) watchForLostDisplay(startUp.display);
   return {};
 }
 

@@ -21,6 +21,12 @@ bool InstallQtTranslations(const std::string& localeName) {
     delete installed;
     installed = nullptr;
   }
+  // A translation names the direction of its language's writing, and Qt
+  // would lay every window out after it. The lesson is a fixed
+  // left-to-right window in every language (the slider runs from 0 at the
+  // left to 200 at the right, under the scale), and Qt keeps a direction
+  // set explicitly through every later change of language.
+  QGuiApplication::setLayoutDirection(Qt::LeftToRight);
   auto translator = std::make_unique<QTranslator>();
   if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
