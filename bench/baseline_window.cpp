@@ -11,7 +11,6 @@
 //       after the first frame of the bare window, count wake-ups over MS
 #include <QApplication>
 #include <QFont>
-#include <QFontDatabase>
 #include <QPainter>
 #include <QWidget>
 #include <cstdio>
@@ -22,20 +21,11 @@
 
 #include "bench/layout_texts.h"
 #include "bench/qt_probes.h"
+#include "bench/window_face.h"
 #include "platform/resources.h"
 #include "ui/messages.h"
 
 namespace {
-
-// The window's face, or the stand-in that the program resolves it to.
-QString windowFamily() {
-  const QString face = QString::fromUtf8("ＭＳ Ｐゴシック");
-  const QStringList installed = QFontDatabase::families();
-  if (installed.contains(face)) return face;
-  for (const char* standIn : {"IPAPGothic", "IPAGothic", "Noto Sans CJK JP", "Sans Serif"})
-    if (installed.contains(QString::fromLatin1(standIn))) return QString::fromLatin1(standIn);
-  return face;
-}
 
 // A layout colour on this window: the system colours from the toolkit's
 // palette, as the program's binding resolves them, the others as they are.
@@ -49,7 +39,7 @@ QColor colorOf(platform::TColor color, const QPalette& palette) {
 class TextsWindow : public QWidget {
  public:
   TextsWindow() : layout_(bench::ReadLayoutTexts(platform::FindResource("TFORM1").value_or(""))) {
-    const QString family = windowFamily();
+    const QString family = bench::WindowFamily();
     // The message line, empty in the layout, shows what the window's
     // creation writes there.
     for (bench::PlacedText& text : layout_.texts)

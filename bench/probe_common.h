@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <ctime>
 #include <dirent.h>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -65,6 +66,36 @@ inline double CpuSeconds() {
   return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
          double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
+
+// The CPU time that every thread of a process has had so far, in ns, as the
+// scheduler counts it (nanoseconds, where the clock ticks of /proc/PID/stat
+// are 10 ms), or -1 when the process is not there.
+inline long long ProcessCpuNs(long pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  long long total = -1;
+  if (DIR* dir = opendir(tasks.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      if (entry->d_name[0] == '.') continue;
+      std::ifstream in(tasks + "/" + entry->d_name + "/schedstat");
+      long long ns = 0;
+      if (in >> ns) total = std::max(total, 0LL) + ns;
+    }
+    closedir(dir);
+  }
+  return total;
+}
+
+// The X server's CPU so far, in ns, when the runner names its process in
+// VELMORA_BENCH_XSERVER_PID; else -1. A tick's cost on X is the client's and
+// the server's together: what the one saves by sending more, the other pays.
+inline long long XServerCpuNs() {
+  const char* pid = std::getenv("VELMORA_BENCH_XSERVER_PID");
+  return pid && *pid ? ProcessCpuNs(std::atol(pid)) : -1;
+}
+
+// Called once at the first frame: "valgrind --tool=callgrind
+// --dump-before=velmora_bench_first_frame" dumps the counts up to here.
+extern "C" [[gnu::noinline]] inline void velmora_bench_first_frame() { asm volatile("" ::: "memory"); }
 
 // The median of the values (the mean of the middle two for an even count).
 inline double Median(std::vector<double> values) {

@@ -5,7 +5,10 @@
 //   probe_velmora --first-frame   quit after the main window's first painted frame
 //   probe_velmora --idle MS       one 0.1 s run, then count wake-ups over MS
 //   probe_velmora --timing RUNS   RUNS runs each of 0.1 s, 2 s and 4 s: wall time and ticks
-//   probe_velmora --ticks N       one run of N ticks: its CPU time, for the runner
+//   probe_velmora --ticks N [--mark CM]
+//                                 one run of N ticks, the ball released at CM
+//                                 (0: it stays at the foot): its CPU time and
+//                                 the X server's, for the runner
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -38,6 +41,7 @@ struct RunResult {
   int tickCount = 0;  // the form's own TickCount at the end
   double wallMs = 0;  // from the click to the tick that stopped the timer
   double cpuMs = 0;   // from the click until the last tick's frame was handled
+  double xCpuMs = -1;  // the X server's over the same span, when the runner names it
   std::vector<double> intervalsMs;  // click to tick 1, tick 1 to tick 2, ...
 };
 
@@ -72,6 +76,7 @@ class RunDriver {
     current_ = RunResult{};
     running_ = true;
     cpuStart_ = bench::CpuSeconds();
+    xStart_ = bench::XServerCpuNs();
     start_ = last_ = Clock::now();
     ui::Form1->BitBtn1->Click();
     clickMs_ = MsBetween(start_, Clock::now());
@@ -89,6 +94,8 @@ class RunDriver {
     // The last tick's picture is painted after the handler returns.
     QTimer::singleShot(0, qApp, [this] {
       current_.cpuMs = (bench::CpuSeconds() - cpuStart_) * 1000.0;
+      const long long x = bench::XServerCpuNs();
+      if (x >= 0 && xStart_ >= 0) current_.xCpuMs = double(x - xStart_) / 1e6;
       done_(current_);
     });
   }
@@ -97,6 +104,7 @@ class RunDriver {
   RunResult current_;
   Clock::time_point start_, last_;
   double cpuStart_ = 0;
+  long long xStart_ = -1;
   double clickMs_ = 0;
   std::function<void(const RunResult&)> done_;
 };
@@ -178,7 +186,8 @@ void ReportTiming(const std::vector<Duration>& durations) {
 
 // The line that the runner reads of a run of --ticks.
 void PrintRun(const RunResult& r) {
-  std::printf("run_cpu_ms=%.3f run_ticks=%d run_wall_ms=%.1f\n", r.cpuMs, r.ticks, r.wallMs);
+  std::printf("run_cpu_ms=%.3f run_ticks=%d run_wall_ms=%.1f x_cpu_ms=%.3f\n", r.cpuMs, r.ticks, r.wallMs,
+              r.xCpuMs);
   std::fflush(stdout);
 }
 
@@ -194,8 +203,9 @@ int main(int argc, char** argv) {
   phases.mainNs = bench::MonotonicNs();
   const std::string mode = argc >= 2 ? argv[1] : "";
   const int count = argc >= 3 ? std::atoi(argv[2]) : 0;
+  const int mark = mode == "--ticks" && argc >= 5 && std::strcmp(argv[3], "--mark") == 0 ? std::atoi(argv[4]) : 0;
   if (mode != "--first-frame" && !((mode == "--idle" || mode == "--timing" || mode == "--ticks") && count > 0)) {
-    std::fprintf(stderr, "usage: probe_velmora --first-frame | --idle MS | --timing RUNS | --ticks N\n");
+    std::fprintf(stderr, "usage: probe_velmora --first-frame | --idle MS | --timing RUNS | --ticks N [--mark CM]\n");
     return 2;
   }
 
@@ -233,6 +243,13 @@ int main(int argc, char** argv) {
       static Duration oneRun{ticksText.c_str(), count * 100.0, {}};
       if (mode == "--ticks") plan.push_back(&oneRun);
       const int runs = mode == "--ticks" ? 1 : count;
+      if (mark > 0) {
+        steps.Add([mark](auto next) {
+          ui::Form1->TrackBar1->SetPosition(mark);
+          next();
+        });
+        steps.Pause(150);
+      }
       for (Duration* d : plan) {
         steps.Add([&, d](auto next) {
           if (!driver->SetTime(d->text)) {

@@ -82,11 +82,34 @@ struct StartPhases {
 
 // The line that a first-frame probe prints for the runner.
 inline void PrintFirstFrame(const StartPhases& phases) {
+  velmora_bench_first_frame();
   std::printf("frame_ns=%lld hwm_kb=%ld main_ns=%lld toolkit_ns=%lld loop_ns=%lld\n",
               static_cast<long long>(MonotonicNs()), PeakResidentKb(), static_cast<long long>(phases.mainNs),
               static_cast<long long>(phases.toolkitNs), static_cast<long long>(phases.loopNs));
   std::fflush(stdout);
 }
+
+// CPU of a run of ticks: the process's own and the X server's (when the
+// runner names it), from Start to the line that Print writes for the runner.
+class RunCpu {
+ public:
+  void Start() {
+    cpu_ = CpuSeconds();
+    x_ = XServerCpuNs();
+    wall_ = MonotonicNs();
+  }
+  void Print(int ticks) const {
+    const long long x = XServerCpuNs();
+    std::printf("run_cpu_ms=%.3f run_ticks=%d run_wall_ms=%.1f x_cpu_ms=%.3f\n", (CpuSeconds() - cpu_) * 1000.0,
+                ticks, double(MonotonicNs() - wall_) / 1e6, x >= 0 && x_ >= 0 ? double(x - x_) / 1e6 : -1.0);
+    std::fflush(stdout);
+  }
+
+ private:
+  double cpu_ = 0;
+  long long x_ = -1;
+  std::int64_t wall_ = 0;
+};
 
 // The line that an idle probe prints for the runner.
 inline void PrintIdle(long switches, long timerEvents) {

@@ -47,7 +47,44 @@ row() {  # name figure baseline ratio aim met
   echo "ROW	$*" >>"$rows"
 }
 
-for program in bench_redraw bench_extended bench_extended_portable probe_velmora baseline_window tick_floor compare_runner; do
+# Instructions that a program runs from exec to its first frame, counted by
+# callgrind: the probes call velmora_bench_first_frame() there, and callgrind
+# dumps its counts just before. Unlike times, the counts repeat from run to
+# run whatever the machine's load.
+callgrind_count() {  # program args... -> the count, or nothing
+  local dir
+  dir="$(mktemp -d)"
+  echo "== callgrind $*" >>"$log"
+  /usr/bin/valgrind --tool=callgrind --dump-before=velmora_bench_first_frame --callgrind-out-file="$dir/cg.%p" \
+    "$@" >>"$log" 2>&1
+  awk '/^totals:/ { print $2; exit }' "$dir"/cg.*.1 2>/dev/null
+  rm -rf "$dir"
+}
+instructions() {  # label
+  if [[ ! -x /usr/bin/valgrind ]]; then
+    row "Instructions to the first frame, $1" "NO VALGRIND" "-" "-" "<= 1.00 x text window" "no"
+    return
+  fi
+  local program text qt
+  program="$(callgrind_count "$bin/probe_velmora" --first-frame)"
+  text="$(callgrind_count "$bin/baseline_window" --first-frame --texts)"
+  qt="$(callgrind_count "$bin/qt_window" --first-frame)"
+  if [[ -z "$program" || -z "$text" || -z "$qt" ]]; then
+    row "Instructions to the first frame, $1 (callgrind)" "FAILED" "-" "-" "<= 1.00 x text window" "no"
+    return
+  fi
+  local anchor name count aim ratio
+  for anchor in "text window:$text:1.00" "Qt version:$qt:0.85"; do
+    IFS=: read -r name count aim <<<"$anchor"
+    ratio="$(awk -v p="$program" -v b="$count" 'BEGIN { printf "%.3f", p / b }')"
+    row "Instructions to the first frame, $1, against the $name (callgrind)" \
+      "$(awk -v p="$program" 'BEGIN { printf "%.1f M", p / 1e6 }')" \
+      "$(awk -v b="$count" 'BEGIN { printf "%.1f M", b / 1e6 }') $name" "$ratio" "<= $aim x $name" \
+      "$(awk -v r="$ratio" -v a="$aim" 'BEGIN { print (r <= a) ? "yes" : "no" }')"
+  done
+}
+
+for program in bench_redraw bench_extended bench_extended_portable probe_velmora baseline_window qt_window tick_floor compare_runner; do
   [[ -x "$bin/$program" ]] || { echo "run_all: $bin/$program is not built" >&2; exit 1; }
 done
 
@@ -61,10 +98,10 @@ while IFS= read -r line; do
   found=1
   scale="off"; [[ "${BASH_REMATCH[1]}" == 1 ]] && scale="on"
   ratio="${BASH_REMATCH[2]}"
-  met="$(awk -v r="$ratio" 'BEGIN { print (r <= 2.0) ? "yes" : "no" }')"
-  row "Redraw, scale $scale (median of 9)" "${BASH_REMATCH[3]} us" "${BASH_REMATCH[4]} us fill" "$ratio" "<= 2 fills" "$met"
+  met="$(awk -v r="$ratio" 'BEGIN { print (r <= 1.5) ? "yes" : "no" }')"
+  row "Redraw, scale $scale (median of 9)" "${BASH_REMATCH[3]} us" "${BASH_REMATCH[4]} us fill" "$ratio" "<= 1.5 fills" "$met"
 done <<<"$redraw"
-((found)) || row "Redraw" "FAILED" "-" "-" "<= 2 fills" "no"
+((found)) || row "Redraw" "FAILED" "-" "-" "<= 1.5 fills" "no"
 
 echo "run_all: Extended, portable against native" >&2
 # The two programs take turns, three rounds of three repetitions each, so that
@@ -106,12 +143,15 @@ if [[ -n "$p" ]]; then
 fi
 
 echo "run_all: start-up and memory, offscreen" >&2
-# The yardstick is a window that paints the same texts as the program's window
-# in the same faces, sizes and places: any window with this much Japanese text
-# pays that font work. The bare window is reported beside it, for reading.
-first_frame=(-- "$bin/baseline_window" --first-frame --texts -- "$bin/probe_velmora" --first-frame
-  -- "$bin/baseline_window" --first-frame)
-QT_QPA_PLATFORM=offscreen collect "$bin/compare_runner" first-frame offscreen 15 "${first_frame[@]}"
+# The yardsticks: a window that paints the same texts as the program's window
+# in the same faces, sizes and places (any window with this much Japanese text
+# pays that font work), and the same window as a Qt programmer writes it
+# straight on Qt Widgets. The bare window is reported beside them, for reading.
+# Every start of the program is paired with a start of one yardstick.
+anchors=("text window:1.00:1.03" "Qt version:0.85" "bare window")
+first_frame=(-- "$bin/probe_velmora" --first-frame -- "$bin/baseline_window" --first-frame --texts
+  -- "$bin/qt_window" --first-frame -- "$bin/baseline_window" --first-frame)
+QT_QPA_PLATFORM=offscreen collect "$bin/compare_runner" first-frame offscreen 21 "${anchors[@]}" "${first_frame[@]}"
 
 # A display of our own; Xvfb picks a free number and tells it.
 if ! launch_xvfb display "$xvfb_log" -screen 0 1280x800x24 || ! kill -0 "${xvfb_pids[-1]}" 2>/dev/null; then
@@ -130,13 +170,23 @@ wait "$ticks_pid"
 cat "$rows.ticks" >>"$rows" 2>/dev/null
 if [[ -n "$display" ]]; then
   echo "run_all: start-up and memory, Xvfb $display, from the server's damage reports" >&2
-  (unset QT_QPA_PLATFORM; DISPLAY="$display" collect "$bin/compare_runner" first-frame "Xvfb" 15 damage "${first_frame[@]}")
-  echo "run_all: per tick: CPU against the Qt floor, Xvfb (about 50 s)" >&2
-  (unset QT_QPA_PLATFORM; DISPLAY="$display" collect "$bin/compare_runner" ticks "Xvfb" 9 "${ticks[@]}")
+  (unset QT_QPA_PLATFORM; DISPLAY="$display" collect "$bin/compare_runner" first-frame "Xvfb" 21 damage "${anchors[@]}" "${first_frame[@]}")
+  echo "run_all: instructions to the first frame, Xvfb, under callgrind (about 20 s)" >&2
+  (unset QT_QPA_PLATFORM; DISPLAY="$display" instructions Xvfb)
+  echo "run_all: per tick: CPU of the program and the X server against two floors, Xvfb (about 2 min)" >&2
+  # The still ball against the floor that fills and blits the whole picture;
+  # the rolling ball (from 160 cm, 40 ticks to the foot) against the floor
+  # that repaints only the ball's box.
+  x_ticks=(-- "$bin/probe_velmora" --ticks 40 -- "$bin/tick_floor" --ticks 40
+    -- "$bin/probe_velmora" --ticks 40 --mark 160 -- "$bin/tick_floor" --ticks 40 --ball)
+  (unset QT_QPA_PLATFORM; export VELMORA_BENCH_XSERVER_PID="${xvfb_pids[-1]}"
+    DISPLAY="$display" collect "$bin/compare_runner" ticks-x "Xvfb" 7 "Qt floor:1.00" "ball-only floor:1.00" "${x_ticks[@]}")
   stop_xvfb
 else
   row "Start-up to first drawn frame, Xvfb" "NO DISPLAY" "-" "-" "<= 1.00 x text window" "no"
-  row "CPU per tick, Xvfb" "NO DISPLAY" "-" "-" "<= 1.00 x Qt floor" "no"
+  row "CPU per tick, program + X server, Xvfb" "NO DISPLAY" "-" "-" "<= 1.00 x ball-only floor" "no"
+  echo "run_all: instructions to the first frame, offscreen, under callgrind (about 20 s)" >&2
+  QT_QPA_PLATFORM=offscreen instructions offscreen
 fi
 
 export QT_QPA_PLATFORM=offscreen
