@@ -1,7 +1,12 @@
-// The canvas' glyphs: the browser draws a text once on a scratch canvas, and
-// the pixels that the glyphs cover at least half become its mask.
+// The canvas' glyphs. The picture's own texts come as masks made at build
+// time by the desktop's glyph source (picture_glyphs.inc, from
+// tools/web/picture_glyphs): the same pixels as the desktop's, whatever fonts
+// and engine the browser has. Any other text is drawn by the browser once on
+// a scratch canvas, and the pixels that the glyphs cover at least half become
+// its mask.
 #include "platform/web/glyphs.h"
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -10,7 +15,18 @@
 namespace platform {
 namespace {
 
-TGlyphMask render(const TGlyphFont& key, const std::string& text) {
+struct PictureText {
+  const char* face;
+  int pixelSize;
+  bool bold;
+  const char* text;
+  int width, height;
+  std::size_t first, count;  // its runs in kPictureRuns
+};
+
+#include VELMORA_PICTURE_GLYPHS
+
+TGlyphMask fromBrowser(const TGlyphFont& key, const std::string& text) {
   const web::TextMetrics m = web::MeasureText(key.name, key.pixelSize, key.bold, text);
   TGlyphMask out{m.width, m.height, {}};
   if (text.empty()) return out;
@@ -32,6 +48,13 @@ TGlyphMask render(const TGlyphFont& key, const std::string& text) {
     }
   }
   return out;
+}
+
+TGlyphMask render(const TGlyphFont& key, const std::string& text) {
+  for (const PictureText& t : kPictureTexts)
+    if (t.pixelSize == key.pixelSize && t.bold == key.bold && key.name == t.face && text == t.text)
+      return TGlyphMask{t.width, t.height, std::vector<TGlyphRun>(kPictureRuns + t.first, kPictureRuns + t.first + t.count)};
+  return fromBrowser(key, text);
 }
 
 }  // namespace

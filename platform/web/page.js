@@ -14,9 +14,12 @@ var VelmoraPage = (function () {
   var EV = {CLICK: 1, CHANGE: 2, UP: 3, DOWN: 4, TICK: 5, CONTEXT: 6, MENU: 7, LOCALE: 8};
   var KIND = ['form', 'panel', 'label', 'image', 'trackbar', 'button', 'edit', 'updown'];
 
-  // The window's faces: the layout's own, then the Japanese UI fonts of the
-  // devices that pupils use.
-  var FACES = '"MS PGothic", "IPAPGothic", "Noto Sans CJK JP", "Hiragino Kaku Gothic ProN", ' +
+  // The window's face, embedded in the page (the layout's face is drawn
+  // with it everywhere, so every device sets the texts alike), then the
+  // Japanese UI fonts of the devices that pupils use for any character that
+  // the embedded subset does not hold.
+  var WINDOW_FACE = 'ＭＳ Ｐゴシック';
+  var FACES = '"Velmora Gothic", "IPAPGothic", "Noto Sans CJK JP", "Hiragino Kaku Gothic ProN", ' +
               '"Hiragino Sans", "Yu Gothic UI", "Meiryo", sans-serif';
 
   var elements = [null];   // handle -> element
@@ -34,7 +37,7 @@ var VelmoraPage = (function () {
   }
 
   function cssFont(face, height, bold) {
-    var list = face ? '"' + face.replace(/"/g, '') + '", ' + FACES : FACES;
+    var list = face && face !== WINDOW_FACE ? '"' + face.replace(/"/g, '') + '", ' + FACES : FACES;
     return (bold ? 'bold ' : '') + height + 'px ' + list;
   }
   function cssColor(rgb) {  // 0xRRGGBB
@@ -43,22 +46,41 @@ var VelmoraPage = (function () {
 
   // ---- the window ---------------------------------------------------------
 
-  // Whole device pixels for the picture: the window is placed so that the
-  // canvas starts on a device pixel, or its pixels would be resampled.
+  // The window fits the viewport: where the viewport is smaller than the
+  // window, the whole window is scaled down uniformly (never cropped);
+  // otherwise it is shown 1:1, centred, and placed so that the canvas starts
+  // on a device pixel, or its pixels would be resampled. The browser's pinch
+  // zoom enlarges the visual viewport only and leaves this as it is.
+  var scale = 1;
   function place() {
     if (!windowEl) return;
     var dpr = window.devicePixelRatio || 1;
-    var left = Math.max(0, Math.floor((document.documentElement.clientWidth - windowEl.offsetWidth) / 2));
-    var top = Math.max(0, Math.floor((document.documentElement.clientHeight - windowEl.offsetHeight) / 2));
+    var viewW = document.documentElement.clientWidth, viewH = document.documentElement.clientHeight;
+    var w = windowEl.offsetWidth, h = windowEl.offsetHeight;
+    scale = w > 0 && h > 0 ? Math.min(1, viewW / w, viewH / h) : 1;
+    windowEl.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
+    // The picture's pixels stay blocks of device pixels where each has at
+    // least one (solid and even at a whole ratio, a pixel wider here and
+    // there at any other); with fewer device pixels than the picture has,
+    // blocks would drop whole rows of its labels, so it is resampled
+    // smoothly instead.
+    windowEl.classList.toggle('resampled', scale * dpr < 1 - 1e-6);
+    var left = Math.max(0, Math.floor((viewW - w * scale) / 2));
+    var top = Math.max(0, Math.floor((viewH - h * scale) / 2));
     windowEl.style.left = left + 'px';
     windowEl.style.top = top + 'px';
     var canvas = windowEl.querySelector('canvas');
-    if (canvas) {
+    if (canvas && scale === 1) {
       var r = canvas.getBoundingClientRect();
       var dx = Math.round(r.left * dpr) / dpr - r.left, dy = Math.round(r.top * dpr) / dpr - r.top;
       windowEl.style.left = (left + dx) + 'px';
       windowEl.style.top = (top + dy) + 'px';
     }
+  }
+  // A pointer's offset from an element's left edge in the window's own
+  // pixels, at any scale.
+  function offsetX(e, el) {
+    return (e.clientX - el.getBoundingClientRect().left) / scale;
   }
   function watchRatio() {
     var query = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
@@ -254,12 +276,12 @@ var VelmoraPage = (function () {
       input.focus();
       input.setPointerCapture(e.pointerId);
       var r = wrap.velmoraRange;
-      var x = e.clientX - input.getBoundingClientRect().left;
+      var x = offsetX(e, input);
       var thumbLeft = thumbOffset(wrap, r.value);
       if (x >= thumbLeft && x < thumbLeft + THUMB) {
         var grab = x - thumbLeft;
         input.velmoraDrag = function (ev) {
-          var px = ev.clientX - input.getBoundingClientRect().left - grab;
+          var px = offsetX(ev, input) - grab;
           moveTo(valueAt(wrap, px));
         };
         return;
@@ -267,7 +289,7 @@ var VelmoraPage = (function () {
       // Beside the thumb: page towards the pointer while the button is held,
       // until the thumb reaches it.
       var towards = x < thumbLeft ? -1 : 1;
-      input.velmoraDrag = function (ev) { x = ev.clientX - input.getBoundingClientRect().left; };
+      input.velmoraDrag = function (ev) { x = offsetX(ev, input); };
       hold(function () {
         var left = thumbOffset(wrap, r.value);
         if ((towards < 0 && x >= left) || (towards > 0 && x < left + THUMB)) return false;
@@ -736,3 +758,12 @@ var VelmoraPage = (function () {
     renderText: renderText,
   };
 })();
+
+// The program starts once the window's face is loaded, so that the first
+// text measured is measured in it.
+Module['preRun'] = [].concat(Module['preRun'] || [], function () {
+  if (!document.fonts || !document.fonts.load) return;
+  addRunDependency('velmora-window-face');
+  var go = function () { removeRunDependency('velmora-window-face'); };
+  document.fonts.load('12px "Velmora Gothic"', '斜面').then(go, go);
+});

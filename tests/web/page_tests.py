@@ -6,9 +6,8 @@
 
 Each TEST opens the built file from file:// in a fresh browser profile and
 drives it as a pupil would: keys, clicks, a long press. The picture is read
-back from the page's canvas and compared pixel for pixel with the native
-picture that scene_reference draws with the same render/ code; only the
-cells of the scale's labels may differ (the page's fonts are the browser's).
+back from the page's canvas and compared pixel for pixel, whole, with the
+native picture that scene_reference draws with the same render/ code.
 """
 
 import argparse
@@ -159,14 +158,6 @@ class Page:
         check(data[0] == WIDTH and data[1] == HEIGHT, 'the canvas is %dx%d, not %dx%d' % (data[0], data[1], WIDTH, HEIGHT))
         return base64.b64decode(data[2])
 
-    def page_text_cells(self):
-        """The cells of the scale's labels as the page's glyph source sizes them."""
-        return self.js("var cells = [];"
-                       "[50, 100, 150].forEach(function (x) {"
-                       "  var m = VelmoraPage.measureText('ＭＳ Ｐゴシック', 13, 0, String(x));"
-                       "  cells.push([4 * x + 35, 307 - x, m.width, m.height]); });"
-                       "return cells;")
-
     def console_errors(self):
         try:
             return [e for e in self.driver.get_log('browser') if e.get('level') == 'SEVERE']
@@ -178,36 +169,21 @@ class Reference:
     """The native pictures, drawn once per test."""
 
     def __init__(self, args, states):
-        out = subprocess.run([args.reference, args.work] + ['%s:%s:%d' % s for s in states],
-                             check=True, capture_output=True, text=True).stdout
-        self.cells = {}
-        for line in out.splitlines():
-            parts = line.split()
-            numbers = list(map(int, parts[1:]))
-            self.cells[parts[0]] = [numbers[i:i + 4] for i in range(0, len(numbers), 4)]
+        subprocess.run([args.reference, args.work] + ['%s:%s:%d' % s for s in states], check=True,
+                       capture_output=True, text=True)
         self.dir = args.work
 
     def compare(self, name, page):
+        """The whole picture, its scale's labels too: the page draws them
+        with the masks that the desktop's glyph source made."""
         with open(os.path.join(self.dir, name + '.rgb'), 'rb') as f:
             native = f.read()
         shown = page.picture()
-        masked = set()
-        cells = self.cells[name] + (page.page_text_cells() if self.cells[name] else [])
-        for x, y, w, h in cells:
-            for yy in range(y, y + h):
-                for xx in range(x, x + w):
-                    masked.add((xx, yy))
-        wrong = []
-        for i in range(0, len(native), 3):
-            if native[i:i + 3] != shown[i:i + 3]:
-                p = (i // 3 % WIDTH, i // 3 // WIDTH)
-                if p not in masked:
-                    wrong.append(p)
+        wrong = [(i // 3 % WIDTH, i // 3 // WIDTH) for i in range(0, len(native), 3) if native[i:i + 3] != shown[i:i + 3]]
         if wrong:
             with open(os.path.join(self.dir, name + '.page.rgb'), 'wb') as f:
                 f.write(shown)
-            raise Failure('%s: %d pixels differ from the native picture outside the text cells, first %s'
-                          % (name, len(wrong), wrong[:8]))
+            raise Failure('%s: %d pixels differ from the native picture, first %s' % (name, len(wrong), wrong[:8]))
 
 
 # ---- the tests ---------------------------------------------------------------

@@ -3,8 +3,7 @@
 // command line. Each state is NAME:POSITION:SCALE, where POSITION is a mark
 // in cm or START/TICKS for the end of a run of that many ticks, and SCALE is
 // 0 or 1. Writes NAME.rgb (rows of R, G, B bytes) into the directory and
-// prints one line per state: the name and the text cells that the scene
-// filled (x y w h, for the comparison to leave out).
+// prints the name of each state written.
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -72,16 +71,7 @@ int main(int argc, char** argv) {
       }
     std::ofstream(dir + "/" + state.name + ".rgb", std::ios::binary)
         .write(reinterpret_cast<const char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
-    std::printf("%s", state.name.c_str());
-    if (state.scale) {
-      // The labels' cells, where they stand in the scene (4x + 35, 307 - x).
-      canvas.Font.Size = 10;
-      for (int x : {50, 100, 150}) {
-        const std::string text = std::to_string(x);
-        std::printf(" %d %d %d %d", 4 * x + 35, 307 - x, canvas.TextWidth(text), canvas.TextHeight(text));
-      }
-    }
-    std::printf("\n");
+    std::printf("%s\n", state.name.c_str());
   }
   return 0;
 }
