@@ -5,6 +5,9 @@
 #include "platform/error_box.h"
 #include "platform/exceptions.h"
 #include "platform/form.h"
+#include "platform/format_settings.h"
+#include "platform/glyph_source.h"
+#include "platform/peer.h"
 
 namespace platform {
 
@@ -19,14 +22,24 @@ TApplication::TApplication() : TComponent(nullptr) {
 
 TApplication::~TApplication() { SetErrorReporter(nullptr); }
 
+void TApplication::Initialize(int& argc, char** argv) {
+  Toolkit().Initialize(*this, argc, argv);
+  SetGlyphSource([](const TGlyphFont& font, const std::string& text) { return Toolkit().RenderText(font, text); });
+  ReadDecimalSeparatorFromSystem();
+}
+
+void ReadDecimalSeparatorFromSystem() { SetDecimalSeparator(Toolkit().SystemDecimalSeparator()); }
+
+void TApplication::Terminate() { Toolkit().Terminate(); }
+
 void TApplication::SetTitle(std::string title) {
   title_ = std::move(title);
-  peerNamesChanged();
+  Toolkit().NamesChanged(*this);
 }
 
 void TApplication::SetVersion(std::string version) {
   version_ = std::move(version);
-  peerNamesChanged();
+  Toolkit().NamesChanged(*this);
 }
 
 void TApplication::registerForm(TForm* form) {
@@ -40,13 +53,13 @@ void TApplication::registerForm(TForm* form) {
 void TApplication::Run() {
   if (!mainForm_) return;
   mainForm_->Show();
-  peerRun();
+  Toolkit().Run();
 }
 
 void TApplication::Shutdown() {
   while (!Components().empty()) delete Components().back();
   mainForm_ = nullptr;
-  peerShutdown();
+  Toolkit().Shutdown();
 }
 
 void TApplication::Dispatch(const std::function<void()>& handler) noexcept { platform::Dispatch(handler); }

@@ -21,8 +21,9 @@ class TApplication : public TComponent {
   ~TApplication() override;
 
   // Brings up the toolkit (unless the program did already), the window's
-  // fonts, the locale's number format and the application's icon, the group
-  // of images among the resources named MAINICON_<size> (binding).
+  // fonts, the locale's number format, the canvas' glyphs and the
+  // application's icon, the group of images among the resources named
+  // MAINICON_<size>.
   void Initialize(int& argc, char** argv);
 
   const std::string& Title() const { return title_; }
@@ -41,10 +42,9 @@ class TApplication : public TComponent {
   }
   TForm* MainForm() const { return mainForm_; }
 
-  // Shows the main form and dispatches messages until it closes (binding
-  // for the loop).
+  // Shows the main form and dispatches messages until it closes.
   void Run();
-  void Terminate();  // binding
+  void Terminate();
   // Destroys the forms and, when Initialize brought it up, the toolkit.
   void Shutdown();
 
@@ -63,11 +63,6 @@ class TApplication : public TComponent {
  private:
   void registerForm(TForm* form);
   void presentErrorBox(const TErrorBoxRequest& request);
-  // The toolkit learns the title and version; the loop runs; the toolkit
-  // goes, if Initialize brought it up (binding).
-  void peerNamesChanged();
-  void peerRun();
-  void peerShutdown();
 
   std::string title_;
   std::string version_;

@@ -6,6 +6,17 @@
 
 namespace platform {
 
+TButton::TButton(TComponent* owner) : TWinControl(owner) {
+  MakePeer(TControlKind::Button);
+  SetTabStop(true);
+}
+
+void TButton::SetCaption(std::string caption) {
+  caption_ = std::move(caption);
+  ShowState(TShown::Text);
+  SetAccessibleName(caption_);
+}
+
 void TButton::Click() {
   if (OnClick) Dispatch([this] { OnClick(this); });
 }

@@ -10,10 +10,10 @@ namespace platform {
 
 class TButton : public TWinControl {
  public:
-  explicit TButton(TComponent* owner);  // binding
+  explicit TButton(TComponent* owner);
 
   const std::string& Caption() const { return caption_; }
-  void SetCaption(std::string caption);  // binding
+  void SetCaption(std::string caption);
   // Presses the button from code, as a click would.
   void Click();
 
@@ -21,9 +21,6 @@ class TButton : public TWinControl {
 
   TPropertyResult SetProperty(const std::string& name, const TPropertyValue& value) override;
   bool BindEvent(const std::string& event, const std::string& method, const TPublishedMethods& methods) override;
-
- protected:
-  void FontChanged() override;  // binding
 
  private:
   std::string caption_;

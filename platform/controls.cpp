@@ -19,32 +19,43 @@ TControl::~TControl() {
     auto& list = parent_->controls_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     parent_ = nullptr;
-    if (peer_) peerParentChanged();
   }
-  destroyPeer();
+  // The peer takes its native control with it; a peer never calls back into
+  // the control while it goes.
+  peer_.reset();
 }
 
-void TControl::SetPeer(TControlPeer* peer) {
-  destroyPeer();
-  peer_ = peer;
+void TControl::MakePeer(TControlKind kind) { peer_ = Toolkit().MakePeer(*this, kind); }
+
+void TControl::SetAccessibleName(const std::string& name) {
+  accessibleName_ = name;
+  ShowState(TShown::AccessibleName);
 }
+
+void TControl::SetAccessibleDescription(const std::string& description) {
+  accessibleDescription_ = description;
+  ShowState(TShown::AccessibleDescription);
+}
+
+TPoint TControl::TextExtent(const std::string& text) const { return Toolkit().TextExtent(Font(), text); }
 
 void TControl::SetParent(TWinControl* parent) {
   if (parent_ == parent) return;
+  if (auto* self = dynamic_cast<TWinControl*>(this)) self->forgetFocus();
   if (parent_) {
     auto& list = parent_->controls_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
   }
   parent_ = parent;
   if (parent_) parent_->controls_.push_back(this);
-  if (peer_) peerParentChanged();
+  ShowState(TShown::Parent);
   applyAlign();
   propagate();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
   bounds_ = TRect{left, top, left + width, top + height};
-  if (peer_ && parent_) peerBoundsChanged();
+  if (parent_) ShowState(TShown::Bounds);
   BoundsChanged();
   if (auto* self = dynamic_cast<TWinControl*>(this))
     for (TControl* child : self->Controls()) child->applyAlign();
@@ -135,6 +146,7 @@ TPropertyResult TControl::SetProperty(const std::string& name, const TPropertyVa
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl() {
+  forgetFocus();
   DestroyComponents();
   // Controls that another component owns outlive this container: they leave
   // it before its peer would delete theirs.
@@ -148,6 +160,33 @@ TPropertyResult TWinControl::SetProperty(const std::string& name, const TPropert
   };
   return OrBase(table.Set(*this, name, value), [&] { return TControl::SetProperty(name, value); });
 }
+
+void TWinControl::SetTabStop(bool value) {
+  tabStop_ = value;
+  ShowState(TShown::TabStop);
+}
+
+void TWinControl::SetFocus() {
+  if (TControlPeer* peer = Peer()) peer->TakeFocus();
+}
+
+TWinControl* TWinControl::root() const {
+  const TWinControl* top = this;
+  while (top->Parent()) top = top->Parent();
+  return const_cast<TWinControl*>(top);
+}
+
+void TWinControl::forgetFocus() {
+  if (TWinControl* top = root(); top->focused_ == this) top->focused_ = nullptr;
+}
+
+TWinControl* TWinControl::FocusedControl() const { return root()->focused_; }
+
+bool TWinControl::Focused() const { return FocusedControl() == this; }
+
+void TWinControl::FocusEntered(bool) { root()->focused_ = this; }
+
+void TWinControl::FocusLeft() { forgetFocus(); }
 
 std::vector<TWinControl*> TWinControl::TabStops() const {
   std::vector<TWinControl*> children;

@@ -1,25 +1,21 @@
 #pragma once
 // Visual controls: their place, size, colour and font, and the parent that
 // contains them. Each control is shown by a native control of the binding,
-// which the control keeps as its peer.
-//
-// The members marked "binding" below are defined by the toolkit binding that
-// the program is linked with; the rest is the same for every binding.
+// which the control keeps as its peer (platform/peer.h).
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/component.h"
 #include "platform/graphics_types.h"
+#include "platform/peer.h"
 
 namespace platform {
 
 class TWinControl;
+class TForm;
 class TPopupMenu;
-
-// The binding's side of a control: its native control and whatever the
-// binding keeps with it. Each binding defines it.
-class TControlPeer;
 
 enum class TAlign { alNone, alClient };
 
@@ -48,19 +44,21 @@ class TControl : public TComponent {
   void SetPopupMenu(TPopupMenu* menu) { popupMenu_ = menu; }
   TPopupMenu* PopupMenu() const { return popupMenu_; }
 
-  // What assistive technology reads out for the control (binding).
+  // What assistive technology reads out for the control.
+  const std::string& AccessibleName() const { return accessibleName_; }
   void SetAccessibleName(const std::string& name);
   // What assistive technology reads out as the control's description, and
-  // announces as it changes (binding).
+  // announces as it changes.
+  const std::string& AccessibleDescription() const { return accessibleDescription_; }
   void SetAccessibleDescription(const std::string& description);
-  // Repaints the control at the next paint (binding).
-  void Invalidate();
+  // Repaints the control at the next paint.
+  void Invalidate() { ShowState(TShown::Repaint); }
   // The size of a one-line text in the control's font: its advance width
-  // and the font's line height (binding).
+  // and the font's line height.
   TPoint TextExtent(const std::string& text) const;
 
   // The binding's peer, or nullptr before the control made one.
-  TControlPeer* Peer() const { return peer_; }
+  TControlPeer* Peer() const { return peer_.get(); }
 
   // Besides the component properties, the layout may give AccessibleName:
   // what assistive technology reads out for a control that shows no text of
@@ -70,12 +68,17 @@ class TControl : public TComponent {
   void Loaded() override;
 
  protected:
-  // Takes the peer that the binding made for this control, and owns it.
-  void SetPeer(TControlPeer* peer);
+  // Asks the toolkit for this control's peer; the constructor of each kind
+  // of control calls it.
+  void MakePeer(TControlKind kind);
+  // Has the peer show a part of the state (nothing before there is one).
+  void ShowState(TShown what) const {
+    if (peer_) peer_->Show(what);
+  }
   // Called when the effective font or colour changed (own or inherited);
-  // the base shows them on the peer (binding).
-  virtual void FontChanged();
-  virtual void ColorChanged();
+  // the base shows them on the peer.
+  virtual void FontChanged() { ShowState(TShown::Font); }
+  virtual void ColorChanged() { ShowState(TShown::Color); }
   virtual void BoundsChanged() {}
   void SetParentColor(bool value);
 
@@ -83,13 +86,10 @@ class TControl : public TComponent {
   friend class TWinControl;
   void propagate();
   void applyAlign();
-  // The peer follows a new parent, or new bounds (binding).
-  void peerParentChanged();
-  void peerBoundsChanged();
-  // Deletes the peer (binding).
-  void destroyPeer();
 
-  TControlPeer* peer_ = nullptr;
+  std::unique_ptr<TControlPeer> peer_;
+  std::string accessibleName_;
+  std::string accessibleDescription_;
   TWinControl* parent_ = nullptr;
   TRect bounds_{};
   TColor color_ = clBtnFace;
@@ -109,8 +109,23 @@ class TWinControl : public TControl {
 
   int TabOrder() const { return tabOrder_; }
   bool TabStop() const { return tabStop_; }
-  // Whether the control takes the focus by Tab and by a click (binding).
+  // Whether the control takes the focus by Tab and by a click.
   void SetTabStop(bool value);
+  // Gives the control the keyboard focus.
+  void SetFocus();
+  bool Focused() const;
+  // The control of this window that has the keyboard focus, as the binding
+  // reports it, or nullptr (asked of any control in the window).
+  TWinControl* FocusedControl() const;
+
+  // Input that the binding delivers while the control has the focus. A key
+  // that the control takes returns true; the binding leaves every other key
+  // to the system (the field's own editing keys, the system's shortcuts).
+  virtual bool KeyDown(TKey, unsigned /*shift*/) { return false; }
+  virtual bool KeyUp(TKey, unsigned /*shift*/) { return false; }
+  // The focus came (byKeyboard: by Tab or Shift+Tab) or went.
+  virtual void FocusEntered(bool byKeyboard);
+  virtual void FocusLeft();
   const std::vector<TControl*>& Controls() const { return controls_; }
 
   // The client rectangle that a child aligned to the client fills (inside
@@ -128,7 +143,12 @@ class TWinControl : public TControl {
 
  private:
   friend class TControl;
+  TWinControl* root() const;
+  // A control that leaves its window, or goes, no longer has its focus.
+  void forgetFocus();
+
   std::vector<TControl*> controls_;
+  TWinControl* focused_ = nullptr;  // kept by the window's root
   int tabOrder_ = -1;
   bool tabStop_ = false;
 };

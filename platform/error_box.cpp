@@ -1,6 +1,18 @@
 #include "platform/error_box.h"
 
+#include "platform/peer.h"
+#include "platform/up_down.h"
+
 namespace platform {
+
+bool ShowErrorBox(const TErrorBoxRequest& request, const TForm* owner) {
+  return Toolkit().ShowErrorBox(request, owner);
+}
+
+void ReleasePointerCapture() {
+  TUpDown::EndHeldPress();
+  Toolkit().ReleasePointerCapture();
+}
 
 std::string ErrorBoxText(const std::string& message) {
   // Every byte of a multi-byte character is above 0x7F, so comparing the last

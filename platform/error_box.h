@@ -18,11 +18,11 @@ std::string ErrorBoxText(const std::string& message);
 
 // Shows the box modal over the whole application until the pupil closes it;
 // timers go on ticking meanwhile. Focus returns to where it was. False when
-// the toolkit is not up, so that no box can be shown (binding).
+// the toolkit is not up, so that no box can be shown.
 bool ShowErrorBox(const TErrorBoxRequest& request, const TForm* owner);
 
-// Ends a press or drag that holds the pointer, which would otherwise keep it
-// while a box is open (binding).
+// Ends a press or drag that holds the pointer (a spinner's held arrow
+// included), which would otherwise keep it while a box is open.
 void ReleasePointerCapture();
 
 }  // namespace platform

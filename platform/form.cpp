@@ -8,6 +8,58 @@
 
 namespace platform {
 
+TForm::TForm(TComponent* owner) : TWinControl(owner) {
+  MakePeer(TControlKind::Form);
+  SetColor(clBtnFace);
+}
+
+void TForm::SetCaption(std::string caption) {
+  caption_ = std::move(caption);
+  ShowState(TShown::Text);
+}
+
+void TForm::Show() {
+  visible_ = true;
+  ShowState(TShown::Visible);
+}
+
+void TForm::ShowMaximized() {
+  visible_ = true;
+  ShowState(TShown::Maximized);
+}
+
+void TForm::Close() {
+  if (!visible_) return;
+  visible_ = false;
+  ShowState(TShown::Visible);
+}
+
+void TForm::Activated() {
+  if (activated_) return;
+  activated_ = true;
+  if (ActiveControl()) return;
+  const std::vector<TWinControl*> stops = TabStops();
+  if (!stops.empty()) stops.front()->SetFocus();
+}
+
+TWinControl* TForm::FocusNext(bool backwards) {
+  const std::vector<TWinControl*> stops = TabStops();
+  if (stops.empty()) return nullptr;
+  const auto at = std::find(stops.begin(), stops.end(), ActiveControl());
+  const std::size_t n = stops.size();
+  std::size_t next = 0;
+  if (at == stops.end()) next = backwards ? n - 1 : 0;
+  else next = (static_cast<std::size_t>(at - stops.begin()) + (backwards ? n - 1 : 1)) % n;
+  stops[next]->SetFocus();
+  return stops[next];
+}
+
+bool TForm::KeyDown(TKey key, unsigned shift) {
+  // Tab and Shift+Tab; with Ctrl, Alt or Meta the key is the system's.
+  if (key != TKey::Tab || (shift & kShortcutModifiers)) return false;
+  return FocusNext(shift & ssShift) != nullptr;
+}
+
 TForm::~TForm() {
   if (onDestroyed_) onDestroyed_();
 }
@@ -59,7 +111,8 @@ std::vector<std::string> TForm::UnboundFields() const {
 
 void TForm::Loaded() {
   TWinControl::Loaded();
-  peerLoaded();
+  // The window takes the layout's extent, tab order and outer size.
+  ShowState(TShown::Layout);
 }
 
 TPoint TForm::LayoutExtent() const {

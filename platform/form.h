@@ -19,11 +19,11 @@ enum class TPosition { poDesigned, poScreenCenter };
 
 class TForm : public TWinControl {
  public:
-  explicit TForm(TComponent* owner);  // binding
+  explicit TForm(TComponent* owner);
   ~TForm() override;
 
   const std::string& Caption() const { return caption_; }
-  void SetCaption(std::string caption);  // binding
+  void SetCaption(std::string caption);
 
   // The outer size that the layout gives, frame included, and where the
   // window goes when it is shown.
@@ -32,14 +32,26 @@ class TForm : public TWinControl {
   TPosition Position() const { return position_; }
 
   // Shows the window: at its outer size (frame included), centred on the
-  // screen when Position asks for it (binding). Where the screen's work area
-  // is smaller, the window starts at the work area's size, and the layout's
+  // screen when Position asks for it. Where the screen's work area is
+  // smaller, the window starts at the work area's size, and the layout's
   // scroll bars show.
   void Show();
-  void ShowMaximized();  // binding
-  // Closes the window; closing the main form ends the message loop (binding).
+  void ShowMaximized();
+  // Closes the window; closing the main form ends the message loop.
   void Close();
-  bool Visible() const;  // binding
+  bool Visible() const { return visible_; }
+  // The binding reports a window that the system closed (its close button).
+  void WindowClosed() { visible_ = false; }
+
+  // The control with the keyboard focus, as the binding reports it.
+  TWinControl* ActiveControl() const { return FocusedControl(); }
+  // The window became active: the first time, the focus goes to the first
+  // control in tab order, unless a control of the window has it already.
+  void Activated();
+  // Tab (or Shift+Tab) from the focused control: the next control in tab
+  // order takes the focus, round the end; nullptr when none takes it.
+  TWinControl* FocusNext(bool backwards);
+  bool KeyDown(TKey key, unsigned shift) override;
 
   // The form's own OnCreate, raised by the application after construction.
   void DoCreate();
@@ -82,10 +94,9 @@ class TForm : public TWinControl {
   std::vector<std::string> UnboundFields() const;
 
  private:
-  // The window takes the layout's extent, tab order and outer size (binding).
-  void peerLoaded();
-
   std::string caption_;
+  bool visible_ = false;
+  bool activated_ = false;
   int outerWidth_ = 0;
   int outerHeight_ = 0;
   TPosition position_ = TPosition::poDesigned;

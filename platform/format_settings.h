@@ -21,8 +21,7 @@ const std::vector<std::string>& DecimalSeparatorsSeen();
 // change, tests call it to simulate a locale.
 void SetDecimalSeparator(std::string separator);
 
-// Reads the separator from the system locale now (needs no running app;
-// binding).
+// Reads the separator from the system locale now (needs no running app).
 void ReadDecimalSeparatorFromSystem();
 
 }  // namespace platform

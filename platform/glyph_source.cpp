@@ -33,6 +33,27 @@ std::deque<RenderedText>& cache() {
 
 }  // namespace
 
+TGlyphMask GlyphMaskOf(const TGlyphCoverage& drawn) {
+  constexpr std::uint8_t kHalf = 128;
+  TGlyphMask out{drawn.width, drawn.height, {}};
+  const int w = drawn.maskWidth;
+  if (w <= 0 || drawn.coverage.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(drawn.maskHeight))
+    return out;
+  for (int y = 0; y < drawn.maskHeight; ++y) {
+    const std::uint8_t* row = drawn.coverage.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+    for (int x = 0; x < w;) {
+      if (row[x] < kHalf) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < w && row[x] >= kHalf) ++x;
+      out.runs.push_back({y - drawn.margin, start - drawn.margin, x - start});
+    }
+  }
+  return out;
+}
+
 void SetGlyphSource(TGlyphSource installed) {
   source() = std::move(installed);
   cache().clear();
@@ -43,7 +64,7 @@ const TGlyphText& GlyphsOf(const TGlyphFont& font, const std::string& text) {
   for (const RenderedText& entry : cache())
     if (entry.text == text && entry.font == font) return entry.glyphs;
   if (cache().size() >= kCapacity) cache().pop_front();
-  TGlyphMask mask = source() ? source()(font, text) : TGlyphMask{};
+  TGlyphMask mask = source() ? GlyphMaskOf(source()(font, text)) : TGlyphMask{};
   const TRect bounds = boundsOf(mask);
   cache().push_back({font, text, {std::move(mask), bounds}});
   return cache().back().glyphs;

@@ -1,13 +1,15 @@
 #pragma once
-// The one thing the canvas asks of a toolkit: a text's glyphs, as a mask of
-// pixel runs. The binding installs its source; the canvas asks it once per
-// text and font and keeps the lately used masks.
+// The one thing the canvas asks of a toolkit: a text's glyphs. The toolkit
+// draws the text (TToolkit::RenderText); the pixels that its glyphs cover at
+// least half become a mask of pixel runs here. The canvas asks once per text
+// and font and keeps the lately used masks.
 
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/graphics_types.h"
+#include "platform/peer.h"
 
 namespace platform {
 
@@ -30,10 +32,15 @@ struct TGlyphMask {
   int height = 0;
   std::vector<TGlyphRun> runs;
 };
-using TGlyphSource = std::function<TGlyphMask(const TGlyphFont& font, const std::string& text)>;
-// The binding installs its source; without one a text has no cells and no
-// glyphs. Installing another forgets the texts rendered so far.
+using TGlyphSource = std::function<TGlyphCoverage(const TGlyphFont& font, const std::string& text)>;
+// The application installs the toolkit's drawing as the source; without one
+// a text has no cells and no glyphs. Installing another forgets the texts
+// rendered so far.
 void SetGlyphSource(TGlyphSource source);
+
+// The mask of a drawn text: its cells, and a run for each row's stretch of
+// pixels that the glyphs cover at least half.
+TGlyphMask GlyphMaskOf(const TGlyphCoverage& drawn);
 
 // A text's mask and the box around its cells and every glyph pixel,
 // relative to the first cell's top-left corner.

@@ -2,6 +2,8 @@
 
 namespace platform {
 
+TImage::TImage(TComponent* owner) : TControl(owner) { MakePeer(TControlKind::Image); }
+
 TImage::~TImage() = default;
 
 void TImage::SetDescription(std::string description) {

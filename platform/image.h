@@ -12,7 +12,7 @@ namespace platform {
 
 class TImage : public TControl {
  public:
-  explicit TImage(TComponent* owner);  // binding
+  explicit TImage(TComponent* owner);
   ~TImage() override;
 
   TCanvas& Canvas();

@@ -4,12 +4,18 @@
 
 namespace platform {
 
+TLabel::TLabel(TComponent* owner) : TControl(owner) {
+  MakePeer(TControlKind::Label);
+  SetAccessibleName("");
+  SetParentColor(true);
+}
+
 void TLabel::SetCaption(std::string caption) {
   caption_ = std::move(caption);
   SetAccessibleName(caption_);
   adjustSize();
   nameFocusControl();
-  Invalidate();
+  ShowState(TShown::Text);
 }
 
 TPropertyResult TLabel::SetProperty(const std::string& name, const TPropertyValue& value) {

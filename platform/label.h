@@ -10,7 +10,7 @@ namespace platform {
 
 class TLabel : public TControl {
  public:
-  explicit TLabel(TComponent* owner);  // binding
+  explicit TLabel(TComponent* owner);
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string caption);

@@ -4,6 +4,23 @@
 
 namespace platform {
 
+TPanel::TPanel(TComponent* owner) : TWinControl(owner) {
+  MakePeer(TControlKind::Panel);
+  SetTabStop(false);
+}
+
+std::vector<TBevelRing> TPanel::BevelRings() const {
+  const TColor highlight = RGB(255, 255, 255), shadow = RGB(160, 160, 160);
+  std::vector<TBevelRing> rings;
+  for (TBevelCut cut : {bevelOuter_, bevelInner_}) {
+    if (cut == TBevelCut::bvNone) continue;
+    const bool raised = cut == TBevelCut::bvRaised;
+    for (int i = 0; i < bevelWidth_; ++i)
+      rings.push_back({static_cast<int>(rings.size()), raised ? highlight : shadow, raised ? shadow : highlight});
+  }
+  return rings;
+}
+
 TRect TPanel::ClientRect() const {
   const int inset = (bevelOuter_ != TBevelCut::bvNone ? bevelWidth_ : 0) +
                     (bevelInner_ != TBevelCut::bvNone ? bevelWidth_ : 0);

@@ -1,6 +1,7 @@
 #include "platform/popup_menu.h"
 
 #include "platform/dispatch.h"
+#include "platform/peer.h"
 #include "platform/property_table.h"
 #include "platform/published.h"
 
@@ -23,6 +24,8 @@ bool TMenuItem::BindEvent(const std::string& event, const std::string& method, c
   if (event == "OnClick") return platform::BindEvent(OnClick, methods, method);
   return false;
 }
+
+void TPopupMenu::Popup(int x, int y) { Toolkit().ShowMenu(*this, x, y); }
 
 TPropertyResult TPopupMenu::SetProperty(const std::string& name, const TPropertyValue& value) {
   static const TPropertyTable<TPopupMenu> table{

@@ -37,7 +37,7 @@ class TPopupMenu : public TComponent {
   void Add(TMenuItem* item) { items_.push_back(item); }
   const std::vector<TMenuItem*>& Items() const { return items_; }
   // Opens the menu at a point of the screen and runs the chosen item's OnClick.
-  void Popup(int x, int y);  // binding
+  void Popup(int x, int y);
 
   TPropertyResult SetProperty(const std::string& name, const TPropertyValue& value) override;
 

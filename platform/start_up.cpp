@@ -8,25 +8,26 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/peer.h"
+
 namespace platform {
 
+std::string NoDisplayMessage(int argc, char** argv) { return Toolkit().NoDisplayMessage(argc, argv); }
+
+std::string InitializeWithoutToolkitAbort(TApplication& application, int& argc, char** argv) {
+  return Toolkit().InitializeGuarded(application, argc, argv);
+}
+
 bool EnoughMemoryToStart() {
-#if defined(__EMSCRIPTEN__)
-  // A page's memory is the browser's, and grows on demand; there a mapping
-  // is an allocation that is cleared, 64 MiB of work for nothing.
-  return true;
-#else
-  // Qt maps its plugins, the fonts and the X server's image segments as it
-  // starts, and every thread reserves its stack. With less address space
-  // left than this, it fails in ways that it does not report (threads that
-  // never start, a crash while it paints) instead of failing where the
-  // start-up can say so. Reserving the range commits no memory.
-  constexpr size_t kHeadroom = size_t{64} << 20;
-  void* range = mmap(nullptr, kHeadroom, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  // A toolkit that fails in ways that it does not report when its address
+  // space runs short as it starts says how much it needs; reserving the
+  // range commits no memory.
+  const std::size_t headroom = Toolkit().StartHeadroom();
+  if (headroom == 0) return true;
+  void* range = mmap(nullptr, headroom, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (range == MAP_FAILED) return false;
-  munmap(range, kHeadroom);
+  munmap(range, headroom);
   return true;
-#endif
 }
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
-// What the program's entry asks of the binding before and while the toolkit
-// comes up: whether a display can be had at all, and the toolkit's start-up
-// without its own way of failing. Every refusal is one line for stderr that
-// names its cause; the program then ends with exit code 2.
+// What the program's entry asks before and while the toolkit comes up
+// (TToolkit in platform/peer.h): whether a display can be had at all, and the
+// toolkit's start-up without its own way of failing. Every refusal is one
+// line for stderr that names its cause; the program then ends with exit code 2.
 
 #include <string>
 
@@ -12,7 +12,7 @@ class TApplication;
 
 // The one line to print when no display can be opened, or empty when the
 // environment or a -display argument names one (a last check happens when
-// the toolkit connects) (binding).
+// the toolkit connects).
 std::string NoDisplayMessage(int argc, char** argv);
 
 // TApplication::Initialize with the toolkit's start-up messages held back.
@@ -21,11 +21,11 @@ std::string NoDisplayMessage(int argc, char** argv);
 // out), the process prints the one line that names the cause and ends here
 // with exit code 2, instead of the toolkit's abort. Once it is up, returns the
 // line for a display that cannot show the window (too few colours), or empty;
-// the held messages follow on stderr (binding).
+// the held messages follow on stderr.
 std::string InitializeWithoutToolkitAbort(TApplication& application, int& argc, char** argv);
 
 // Whether the process has room enough in its address space for the toolkit
-// to start.
+// to start (as much as the toolkit says it needs).
 bool EnoughMemoryToStart();
 
 // Whether the process's address space is limited (ulimit -v).

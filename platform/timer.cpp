@@ -13,6 +13,10 @@ std::function<bool()>& refusalHook() {
 }
 }  // namespace
 
+TTimer::TTimer(TComponent* owner) : TComponent(owner), peer_(Toolkit().MakeTimer([this] { Tick(); })) {}
+
+TTimer::~TTimer() { peer_->Stop(); }
+
 void TTimer::SetRefusalHook(std::function<bool()> refuse) { refusalHook() = std::move(refuse); }
 
 void TTimer::Tick() {
@@ -27,11 +31,11 @@ void TTimer::SetEnabled(bool enabled) {
 
 void TTimer::update() {
   if (!enabled_ || interval_ <= 0 || !OnTimer) {
-    peerStop();
+    peer_->Stop();
     return;
   }
   const bool refused = refusalHook() && refusalHook()();
-  if (refused || !peerStart()) {
+  if (refused || !peer_->Start(interval_)) {
     enabled_ = false;
     throw Exception(kNoTimerMessage);
   }

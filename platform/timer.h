@@ -4,20 +4,19 @@
 // timer neither restarts its period nor adds a tick.
 
 #include <functional>
+#include <memory>
 
 #include "platform/component.h"
+#include "platform/peer.h"
 
 namespace platform {
 
 inline constexpr const char* kNoTimerMessage = "タイマーを取得できません";
 
-// The binding's timer; each binding defines it.
-class TTimerPeer;
-
 class TTimer : public TComponent {
  public:
-  explicit TTimer(TComponent* owner);  // binding
-  ~TTimer() override;                  // binding
+  explicit TTimer(TComponent* owner);
+  ~TTimer() override;
 
   bool Enabled() const { return enabled_; }
   // Raises Exception("タイマーを取得できません") when no timer can be had;
@@ -40,12 +39,8 @@ class TTimer : public TComponent {
 
  private:
   void update();
-  // Starts the system's timer at the interval, false when none can be had;
-  // stops it (binding).
-  bool peerStart();
-  void peerStop();
 
-  TTimerPeer* peer_ = nullptr;
+  std::unique_ptr<TTimerPeer> peer_;
   bool enabled_ = true;
   int interval_ = 1000;
 };

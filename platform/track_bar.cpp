@@ -1,19 +1,86 @@
 #include "platform/track_bar.h"
 
+#include <algorithm>
+
 #include "platform/dispatch.h"
 #include "platform/property_table.h"
 #include "platform/published.h"
 
 namespace platform {
 
+TTrackBar::TTrackBar(TComponent* owner) : TWinControl(owner) {
+  MakePeer(TControlKind::TrackBar);
+  SetTabStop(true);
+  applyRange();
+}
+
+std::string TTrackBar::ValueText() const {
+  return std::to_string(position_) + (valueUnit_.empty() ? "" : " " + valueUnit_);
+}
+
+void TTrackBar::moveTo(int position) {
+  position = std::clamp(position, min_, std::max(min_, max_));
+  if (position == position_) return;
+  position_ = position;
+  ShowState(TShown::Value);
+}
+
 void TTrackBar::SetPosition(int position) {
-  const int before = Position();
-  peerSetPosition(position);
-  if (Position() != before) Changed();
+  const int before = position_;
+  moveTo(position);
+  if (position_ != before) Changed();
+}
+
+void TTrackBar::Scroll(TScrollCode code, int position) {
+  switch (code) {
+    case TScrollCode::scLineUp: moveTo(position_ + lineSize_); break;
+    case TScrollCode::scLineDown: moveTo(position_ - lineSize_); break;
+    case TScrollCode::scPageUp: moveTo(position_ + pageSize_); break;
+    case TScrollCode::scPageDown: moveTo(position_ - pageSize_); break;
+    case TScrollCode::scHome: moveTo(min_); break;
+    case TScrollCode::scEnd: moveTo(max_); break;
+    case TScrollCode::scTrack: moveTo(position); break;
+    case TScrollCode::scEndScroll: break;
+  }
+  // A toolkit that moved its own control already shows the clamped position.
+  ShowState(TShown::Value);
+  Changed();
+}
+
+bool SliderScrollCode(TKey key, unsigned shift, TScrollCode& code) {
+  if (shift & kShortcutModifiers) return false;
+  switch (key) {
+    case TKey::Right: case TKey::Up: code = TScrollCode::scLineUp; return true;
+    case TKey::Left: case TKey::Down: code = TScrollCode::scLineDown; return true;
+    case TKey::PageUp: code = TScrollCode::scPageUp; return true;
+    case TKey::PageDown: code = TScrollCode::scPageDown; return true;
+    case TKey::Home: code = TScrollCode::scHome; return true;
+    case TKey::End: code = TScrollCode::scEnd; return true;
+    default: return false;
+  }
+}
+
+bool TTrackBar::KeyDown(TKey key, unsigned shift) {
+  TScrollCode code;
+  if (!SliderScrollCode(key, shift, code)) return false;
+  Scroll(code);
+  return true;
+}
+
+bool TTrackBar::KeyUp(TKey key, unsigned shift) {
+  TScrollCode code;
+  if (!SliderScrollCode(key, shift, code)) return false;
+  Scroll(TScrollCode::scEndScroll);
+  return true;
 }
 
 void TTrackBar::Changed() {
   if (OnChange) Dispatch([this] { OnChange(this); });
+}
+
+void TTrackBar::applyRange() {
+  position_ = std::clamp(position_, min_, std::max(min_, max_));
+  ShowState(TShown::Value);
 }
 
 TPropertyResult TTrackBar::SetProperty(const std::string& name, const TPropertyValue& value) {
@@ -23,7 +90,7 @@ TPropertyResult TTrackBar::SetProperty(const std::string& name, const TPropertyV
       {"LineSize", Member(&TTrackBar::lineSize_, &TTrackBar::applyRange)},
       {"PageSize", Member(&TTrackBar::pageSize_, &TTrackBar::applyRange)},
       {"Frequency", Member(&TTrackBar::frequency_, &TTrackBar::applyRange)},
-      {"Position", Call(&TTrackBar::peerSetPosition)},
+      {"Position", Call(&TTrackBar::moveTo)},
       {"ValueUnit", Member(&TTrackBar::valueUnit_, &TTrackBar::applyRange)},
       {"TickMarks", Enum(&TTrackBar::tickMarks_,
                          {{"tmBoth", TTickMark::tmBoth},

@@ -1,8 +1,15 @@
 #pragma once
-// A horizontal slider. OnChange follows every scroll notification: each key
-// step, each page step of a click on the track, each step of a drag, and once
-// more when the key or the mouse button is released, whether or not the
-// position moved.
+// A horizontal slider. It keeps its position, always within Min to Max, and
+// takes the binding's scroll notifications (a key step, a page step of a
+// click on the track, each step of a drag, the release of the key or the
+// mouse button). OnChange follows every one of them, whether or not the
+// position moved, once the position is the new one.
+//
+// Keys: Left and Down step back by LineSize, Right and Up forward, Page Down
+// and Page Up by PageSize, Home and End to Min and Max; the release of any
+// of them notifies once more. Shift makes no difference (as in most
+// toolkits); with Ctrl, Alt or Meta a key is not the slider's but the
+// system's (the browser's Back on Alt+Left, for one).
 
 #include <string>
 
@@ -12,20 +19,38 @@ namespace platform {
 
 enum class TTickMark { tmBottomRight, tmTopLeft, tmBoth };
 
+// A scroll notification, as the binding reports it: scLineUp and scPageUp
+// move towards Max, scLineDown and scPageDown towards Min, scHome and scEnd
+// to Min and Max, scTrack to the given position (a drag, or a value that
+// assistive technology set), scEndScroll the release.
+enum class TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scHome, scEnd, scTrack, scEndScroll };
+
 class TTrackBar : public TWinControl {
  public:
-  explicit TTrackBar(TComponent* owner);  // binding
+  explicit TTrackBar(TComponent* owner);
 
-  int Position() const;  // binding
+  int Position() const { return position_; }
   // From code: raises OnChange only when the value changes.
   void SetPosition(int position);
   int Min() const { return min_; }
   int Max() const { return max_; }
+  int LineSize() const { return lineSize_; }
+  int PageSize() const { return pageSize_; }
+  int Frequency() const { return frequency_; }
+  TTickMark TickMarks() const { return tickMarks_; }
   // The unit of the position ("cm"), with which assistive technology reads
   // it out; empty for a bare number.
   const std::string& ValueUnit() const { return valueUnit_; }
+  // The position with its unit, as assistive technology reads it ("40 cm").
+  std::string ValueText() const;
 
   TNotifyEvent OnChange;
+
+  // One scroll notification from the binding: the position moves (clamped)
+  // and OnChange runs through the dispatch.
+  void Scroll(TScrollCode code, int position = 0);
+  bool KeyDown(TKey key, unsigned shift) override;
+  bool KeyUp(TKey key, unsigned shift) override;
 
   TPropertyResult SetProperty(const std::string& name, const TPropertyValue& value) override;
   bool BindEvent(const std::string& event, const std::string& method, const TPublishedMethods& methods) override;
@@ -34,11 +59,10 @@ class TTrackBar : public TWinControl {
   void Changed();
 
  private:
-  // The peer shows the position, clamped to the range, without a
-  // notification; and takes range, steps and tick marks (binding).
-  void peerSetPosition(int position);
+  void moveTo(int position);
   void applyRange();
 
+  int position_ = 0;
   int min_ = 0;
   int max_ = 10;
   int lineSize_ = 1;
@@ -47,5 +71,9 @@ class TTrackBar : public TWinControl {
   TTickMark tickMarks_ = TTickMark::tmBoth;
   std::string valueUnit_;
 };
+
+// The scroll code of a key on a slider, or false for a key that is not the
+// slider's (with Ctrl, Alt or Meta, or another key).
+bool SliderScrollCode(TKey key, unsigned shift, TScrollCode& code);
 
 }  // namespace platform

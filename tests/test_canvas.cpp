@@ -420,13 +420,21 @@ TEST(Ellipse, AHugeBoxAroundTheBitmapPaintsItsInside) {
 // as a descender overhangs them. It counts what it is asked.
 struct BarGlyphs {
   static inline int asked = 0;
-  static TGlyphMask Render(const TGlyphFont& font, const std::string& text) {
+  static TGlyphCoverage Render(const TGlyphFont& font, const std::string& text) {
     ++asked;
-    TGlyphMask mask{3 * static_cast<int>(text.size()), font.pixelSize / 2, {}};
-    for (std::size_t i = 0; i < text.size(); ++i)
-      for (int dy = 1; dy <= 3; ++dy) mask.runs.push_back({dy, 3 * static_cast<int>(i) + 1, 1});
-    if (!text.empty()) mask.runs.push_back({mask.height, 1, 1});
-    return mask;
+    const int n = static_cast<int>(text.size()), margin = 2;
+    TGlyphCoverage drawn{3 * n, font.pixelSize / 2, margin, 3 * n + 2 * margin, font.pixelSize / 2 + 2 * margin, {}};
+    drawn.coverage.assign(static_cast<std::size_t>(drawn.maskWidth * drawn.maskHeight), 0);
+    const auto cover = [&](int dy, int dx, std::uint8_t amount) {
+      drawn.coverage[static_cast<std::size_t>((dy + margin) * drawn.maskWidth + dx + margin)] = amount;
+    };
+    for (int i = 0; i < n; ++i)
+      for (int dy = 1; dy <= 3; ++dy) {
+        cover(dy, 3 * i + 1, dy == 2 ? 128 : 255);  // half covered is a glyph pixel
+        cover(dy, 3 * i + 2, 127);                   // less than half is not
+      }
+    if (n > 0) cover(drawn.height, 1, 255);
+    return drawn;
   }
 };
 

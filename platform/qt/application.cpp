@@ -1,5 +1,5 @@
-// The desktop binding of the application object: the QApplication, its
-// names and icon, and its event loop.
+// The desktop binding's start of the application: the QApplication's names
+// and icon, the window's fonts, Qt's translations, the locale's changes.
 #include "platform/application.h"
 
 #include <QApplication>
@@ -17,15 +17,6 @@
 
 namespace platform {
 namespace {
-
-// The QApplication that Initialize made, if the program had none. Only
-// Shutdown destroys it, never an exit handler: a library that calls exit()
-// while the event loop runs (Qt's X plugin does when the display goes away)
-// would have it destroyed under the running loop.
-QApplication*& ownedQt() {
-  static QApplication* app = nullptr;
-  return app;
-}
 
 // Re-reads the decimal separator whenever the system announces a change of
 // its locale settings.
@@ -56,33 +47,23 @@ QIcon mainIcon() {
 
 }  // namespace
 
-void TApplication::Initialize(int& argc, char** argv) {
-  if (!QApplication::instance()) ownedQt() = new QApplication(argc, argv);
-  QApplication::setApplicationName(ToQString(title_.empty() ? std::string("velmora") : title_));
+void InitializeQt(TApplication& application, int&, char**) {
+  const std::string& title = application.Title();
+  QApplication::setApplicationName(ToQString(title.empty() ? std::string("velmora") : title));
   // The desktop entry has the same name; the session finds the icon by it.
   QGuiApplication::setDesktopFileName(QApplication::applicationName().toLower());
-  if (!version_.empty()) QApplication::setApplicationVersion(ToQString(version_));
+  if (!application.Version().empty()) QApplication::setApplicationVersion(ToQString(application.Version()));
   const QIcon icon = mainIcon();
   if (!icon.isNull()) QApplication::setWindowIcon(icon);
   InstallToolkitServices();
   InstallQtTranslations();
-  ReadDecimalSeparatorFromSystem();
   qApp->installEventFilter(new LocaleWatcher(qApp));
 }
 
-void TApplication::peerNamesChanged() {
+void QtNamesChanged(const TApplication& application) {
   if (!QApplication::instance()) return;
-  if (!title_.empty()) QApplication::setApplicationDisplayName(ToQString(title_));
-  if (!version_.empty()) QApplication::setApplicationVersion(ToQString(version_));
-}
-
-void TApplication::peerRun() { QApplication::exec(); }
-
-void TApplication::Terminate() { QApplication::quit(); }
-
-void TApplication::peerShutdown() {
-  delete ownedQt();
-  ownedQt() = nullptr;
+  if (!application.Title().empty()) QApplication::setApplicationDisplayName(ToQString(application.Title()));
+  if (!application.Version().empty()) QApplication::setApplicationVersion(ToQString(application.Version()));
 }
 
 }  // namespace platform

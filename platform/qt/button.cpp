@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "platform/qt/handle.h"
+#include "platform/qt/peers.h"
 #include "platform/qt/qt_bridge.h"
 
 namespace platform {
@@ -12,42 +13,43 @@ namespace {
 
 class ButtonWidget : public QPushButton {
  public:
-  explicit ButtonWidget(TButton* button) : button_(button) {
+  explicit ButtonWidget(TButton& button) : button_(button) {
     setAutoDefault(false);
-    connect(this, &QPushButton::clicked, this, [this] { button_->Click(); });
+    connect(this, &QPushButton::clicked, this, [this] { button_.Click(); });
   }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
-      button_->Click();
+      button_.Click();
       return;
     }
     QPushButton::keyPressEvent(event);
   }
 
  private:
-  TButton* button_;
+  TButton& button_;
+};
+
+class ButtonPeer : public QtPeer {
+ public:
+  explicit ButtonPeer(TButton& button) : QtPeer(button, new ButtonWidget(button)), button_(button) {}
+
+ protected:
+  bool ShowOwn(TShown what) override {
+    auto* widget = static_cast<QPushButton*>(Widget());
+    if (what == TShown::Text) widget->setText(ToQString(button_.Caption()));
+    // The caption takes the font's colour (the start button's is red).
+    if (what == TShown::Font) SetPaletteColor(widget, QPalette::ButtonText, button_.Font().Color);
+    return false;
+  }
+
+ private:
+  TButton& button_;
 };
 
 }  // namespace
 
-TButton::TButton(TComponent* owner) : TWinControl(owner) {
-  SetPeer(new TControlPeer(new ButtonWidget(this)));
-  SetTabStop(true);
-}
-
-void TButton::SetCaption(std::string caption) {
-  caption_ = std::move(caption);
-  auto* button = WidgetAs<QPushButton>(*this);
-  button->setText(ToQString(caption_));
-  button->setAccessibleName(ToQString(caption_));
-}
-
-void TButton::FontChanged() {
-  TWinControl::FontChanged();
-  // The caption takes the font's colour (the start button's is red).
-  SetPaletteColor(WidgetOf(*this), QPalette::ButtonText, Font().Color);
-}
+std::unique_ptr<TControlPeer> MakeButtonPeer(TButton& button) { return std::make_unique<ButtonPeer>(button); }
 
 }  // namespace platform

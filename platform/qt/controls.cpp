@@ -1,7 +1,9 @@
-// The desktop binding of the control base: a QWidget per control.
-#include "platform/controls.h"
-
+// The desktop binding's peer base: a QWidget per control, which tells the
+// control when it gets and loses the keyboard focus.
+#include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
+#include <QObject>
 #include <QWidget>
 
 #include "platform/qt/accessibility.h"
@@ -10,55 +12,100 @@
 #include "platform/qt/qt_bridge.h"
 
 namespace platform {
+namespace {
 
-void TControl::destroyPeer() {
-  delete peer_;
-  peer_ = nullptr;
+// Reports the widget's focus to its control.
+class FocusWatch : public QObject {
+ public:
+  FocusWatch(QWidget* widget, TControl& control) : QObject(widget), control_(control) {
+    widget->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    auto* control = dynamic_cast<TWinControl*>(&control_);
+    if (!control) return false;
+    if (event->type() == QEvent::FocusIn) {
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      control->FocusEntered(reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason);
+    } else if (event->type() == QEvent::FocusOut) {
+      control->FocusLeft();
+    }
+    return false;
+  }
+
+ private:
+  TControl& control_;
+};
+
+}  // namespace
+
+QtPeer::QtPeer(TControl& control, QWidget* widget, QWidget* client)
+    : control_(control), widget_(widget), client_(client ? client : widget) {
+  widget_->setAttribute(Qt::WA_DeleteOnClose, false);
+  new FocusWatch(widget_, control_);
 }
 
-void TControl::peerParentChanged() {
-  QWidget* widget = peer_->Widget();
-  widget->setParent(parent_ ? ClientWidgetOf(*parent_) : nullptr);
-  if (parent_) {
-    peerBoundsChanged();
-    widget->show();
+void QtPeer::Show(TShown what) {
+  if (ShowOwn(what)) return;
+  switch (what) {
+    case TShown::Parent: {
+      const TWinControl* parent = control_.Parent();
+      widget_->setParent(parent ? ClientWidgetOf(*parent) : nullptr);
+      if (parent) {
+        Show(TShown::Bounds);
+        widget_->show();
+      }
+      break;
+    }
+    case TShown::Bounds: {
+      const TRect r = control_.BoundsRect();
+      widget_->setGeometry(r.Left, r.Top, r.width(), r.height());
+      break;
+    }
+    case TShown::Font: widget_->setFont(ToQFont(control_.Font())); break;
+    case TShown::Color: widget_->update(); break;
+    case TShown::AccessibleName: {
+      const QString before = widget_->accessibleName();
+      widget_->setAccessibleName(ToQString(control_.AccessibleName()));
+      NotifyTextChanged(widget_, before, widget_->accessibleName());
+      break;
+    }
+    case TShown::AccessibleDescription:
+      widget_->setAccessibleDescription(ToQString(control_.AccessibleDescription()));
+      break;
+    case TShown::TabStop:
+      if (auto* w = dynamic_cast<TWinControl*>(&control_))
+        widget_->setFocusPolicy(w->TabStop() ? Qt::StrongFocus : Qt::NoFocus);
+      break;
+    case TShown::Text: case TShown::Repaint: widget_->update(); break;
+    default: break;
   }
 }
 
-void TControl::peerBoundsChanged() {
-  peer_->Widget()->setGeometry(bounds_.Left, bounds_.Top, bounds_.width(), bounds_.height());
+TKey KeyOf(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Left: return TKey::Left;
+    case Qt::Key_Right: return TKey::Right;
+    case Qt::Key_Up: return TKey::Up;
+    case Qt::Key_Down: return TKey::Down;
+    case Qt::Key_PageUp: return TKey::PageUp;
+    case Qt::Key_PageDown: return TKey::PageDown;
+    case Qt::Key_Home: return TKey::Home;
+    case Qt::Key_End: return TKey::End;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return TKey::Tab;
+    case Qt::Key_Return: case Qt::Key_Enter: return TKey::Enter;
+    case Qt::Key_Space: return TKey::Space;
+    default: return TKey::Other;
+  }
 }
 
-void TControl::SetAccessibleName(const std::string& name) {
-  if (!peer_) return;
-  QWidget* widget = peer_->Widget();
-  const QString before = widget->accessibleName();
-  widget->setAccessibleName(ToQString(name));
-  NotifyTextChanged(widget, before, widget->accessibleName());
-}
-
-void TControl::SetAccessibleDescription(const std::string& description) {
-  if (peer_) peer_->Widget()->setAccessibleDescription(ToQString(description));
-}
-
-void TControl::Invalidate() {
-  if (peer_) peer_->Invalidate();
-}
-
-TPoint TControl::TextExtent(const std::string& text) const {
-  const QFontMetrics metrics(ToQFont(Font()));
-  return TPoint{metrics.horizontalAdvance(ToQString(text)), metrics.height()};
-}
-
-void TControl::FontChanged() {
-  if (peer_) peer_->Widget()->setFont(ToQFont(Font()));
-}
-
-void TControl::ColorChanged() { Invalidate(); }
-
-void TWinControl::SetTabStop(bool value) {
-  tabStop_ = value;
-  if (Peer()) Peer()->Widget()->setFocusPolicy(value ? Qt::StrongFocus : Qt::NoFocus);
+unsigned ShiftOf(Qt::KeyboardModifiers modifiers) {
+  // The keypad's flag says where a key is, not what is held with it.
+  unsigned shift = ssNone;
+  if (modifiers & Qt::ShiftModifier) shift |= ssShift;
+  if (modifiers & Qt::ControlModifier) shift |= ssCtrl;
+  if (modifiers & Qt::AltModifier) shift |= ssAlt;
+  if (modifiers & Qt::MetaModifier) shift |= ssMeta;
+  return shift;
 }
 
 }  // namespace platform

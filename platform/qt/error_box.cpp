@@ -1,5 +1,5 @@
 // The desktop binding of the error box: a QMessageBox.
-#include "platform/error_box.h"
+#include "platform/dispatch.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -9,10 +9,11 @@
 #include "platform/form.h"
 #include "platform/qt/handle.h"
 #include "platform/qt/qt_bridge.h"
+#include "platform/qt/toolkit.h"
 
 namespace platform {
 
-bool ShowErrorBox(const TErrorBoxRequest& request, const TForm* owner) {
+bool ShowQtErrorBox(const TErrorBoxRequest& request, const TForm* owner) {
   if (!QApplication::instance()) return false;
   // The window that was active and its focus get control back afterwards.
   QPointer<QWidget> active = QApplication::activeWindow();
@@ -28,7 +29,7 @@ bool ShowErrorBox(const TErrorBoxRequest& request, const TForm* owner) {
   return true;
 }
 
-void ReleasePointerCapture() {
+void ReleaseQtPointerCapture() {
   if (QApplication::instance())
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
 }

@@ -3,6 +3,7 @@
 #include "platform/form.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QPainter>
@@ -13,6 +14,7 @@
 
 #include "platform/qt/accessibility.h"
 #include "platform/qt/handle.h"
+#include "platform/qt/peers.h"
 #include "platform/qt/qt_bridge.h"
 
 namespace platform {
@@ -93,71 +95,79 @@ class FormWindow : public QScrollArea {
   void showEvent(QShowEvent* event) override {
     QScrollArea::showEvent(event);
     // Settle the frame once the window manager has had its say.
-    QTimer::singleShot(0, this, [this] { adjustOuterSize(); });
+    QTimer::singleShot(0, this, [this] {
+      if (form_) adjustOuterSize();
+    });
   }
   bool event(QEvent* event) override {
     const bool handled = QScrollArea::event(event);
-    if (event->type() == QEvent::WindowActivate) placeFirstFocus();
+    if (event->type() == QEvent::WindowActivate && form_) form_->Activated();
     // A window manager that frames the window moves the client into the
     // frame: the frame's size is known from then on.
-    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible()) adjustOuterSize();
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible() && form_) adjustOuterSize();
     return handled;
   }
-
- private:
-  // The first activation gives the focus to the first control in tab order,
-  // unless a control of the window already has it.
-  void placeFirstFocus() {
-    if (focusPlaced_) return;
-    focusPlaced_ = true;
-    if (QApplication::focusWidget() && isAncestorOf(QApplication::focusWidget())) return;
-    const std::vector<TWinControl*> stops = form_->TabStops();
-    if (!stops.empty()) WidgetOf(*stops.front())->setFocus(Qt::ActiveWindowFocusReason);
+  void closeEvent(QCloseEvent* event) override {
+    QScrollArea::closeEvent(event);
+    if (event->isAccepted() && form_) form_->WindowClosed();
   }
 
+ public:
+  void Detach() { form_ = nullptr; }
+
+ private:
   TForm* form_;
-  bool focusPlaced_ = false;
   QSize sizedFor_{-1, -1};  // the frame's size that the window was sized for
 };
 
-FormWindow* windowOf(const TForm& form) { return static_cast<FormWindow*>(WidgetOf(form)); }
+class FormPeer : public QtPeer {
+ public:
+  FormPeer(TForm& form, FormWindow* window, FormClient* client) : QtPeer(form, window, client), form_(form) {
+    window->setWidget(client);
+  }
+  ~FormPeer() override { static_cast<FormWindow*>(Widget())->Detach(); }
+
+ protected:
+  bool ShowOwn(TShown what) override {
+    auto* window = static_cast<FormWindow*>(Widget());
+    switch (what) {
+      case TShown::Text: window->setWindowTitle(ToQString(form_.Caption())); return true;
+      case TShown::Color: Client()->update(); return true;
+      case TShown::Layout: {
+        const TPoint extent = form_.LayoutExtent();
+        Client()->setMinimumSize(extent.x, extent.y);
+        // Tab cycles through the controls that take the focus in tab order.
+        const std::vector<TWinControl*> stops = form_.TabStops();
+        for (std::size_t i = 0; i + 1 < stops.size(); ++i)
+          QWidget::setTabOrder(WidgetOf(*stops[i]), WidgetOf(*stops[i + 1]));
+        window->resize(form_.OuterWidth(), form_.OuterHeight());
+        return true;
+      }
+      case TShown::Visible:
+        if (!form_.Visible()) {
+          window->close();
+          return true;
+        }
+        window->adjustOuterSize();
+        place(form_, window);
+        window->show();
+        return true;
+      case TShown::Maximized: window->showMaximized(); return true;
+      default: return false;
+    }
+  }
+
+ private:
+  TForm& form_;
+};
 
 }  // namespace
 
-TForm::TForm(TComponent* owner) : TWinControl(owner) {
-  auto* window = new FormWindow(this);
-  auto* client = new FormClient(this);
-  window->setWidget(client);
-  SetPeer(new TControlPeer(window, client));
-  RegisterAccessible(window, this);
-  SetColor(clBtnFace);
+std::unique_ptr<TControlPeer> MakeFormPeer(TForm& form) {
+  auto* window = new FormWindow(&form);
+  auto peer = std::make_unique<FormPeer>(form, window, new FormClient(&form));
+  RegisterAccessible(window, &form);
+  return peer;
 }
-
-void TForm::SetCaption(std::string caption) {
-  caption_ = std::move(caption);
-  windowOf(*this)->setWindowTitle(ToQString(caption_));
-}
-
-void TForm::peerLoaded() {
-  const TPoint extent = LayoutExtent();
-  ClientWidgetOf(*this)->setMinimumSize(extent.x, extent.y);
-  // Tab cycles through the controls that take the focus in tab order.
-  const std::vector<TWinControl*> stops = TabStops();
-  for (std::size_t i = 0; i + 1 < stops.size(); ++i) QWidget::setTabOrder(WidgetOf(*stops[i]), WidgetOf(*stops[i + 1]));
-  windowOf(*this)->resize(outerWidth_, outerHeight_);
-}
-
-void TForm::Show() {
-  FormWindow* window = windowOf(*this);
-  window->adjustOuterSize();
-  place(*this, window);
-  window->show();
-}
-
-void TForm::ShowMaximized() { windowOf(*this)->showMaximized(); }
-
-void TForm::Close() { windowOf(*this)->close(); }
-
-bool TForm::Visible() const { return windowOf(*this)->isVisible(); }
 
 }  // namespace platform

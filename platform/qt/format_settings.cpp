@@ -5,7 +5,7 @@
 // goes with other digits than the ASCII ones the program writes (Arabic's
 // "٫" where the C library's ar_EG says "."), and a locale that the system
 // does not have would be used by Qt all the same.
-#include "platform/format_settings.h"
+#include "platform/qt/toolkit.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -39,6 +39,6 @@ std::string numericLocaleSeparator() {
 
 }  // namespace
 
-void ReadDecimalSeparatorFromSystem() { SetDecimalSeparator(numericLocaleSeparator()); }
+std::string QtDecimalSeparator() { return numericLocaleSeparator(); }
 
 }  // namespace platform

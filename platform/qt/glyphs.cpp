@@ -1,5 +1,6 @@
-// Qt renders each text once into a mask of pixel runs.
-#include "platform/qt/glyphs.h"
+// Qt draws a text once, without antialiasing; the glyph source makes the
+// runs.
+#include "platform/qt/toolkit.h"
 
 #include <QColor>
 #include <QFont>
@@ -9,7 +10,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "platform/canvas.h"
+#include "platform/glyph_source.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/qt_bridge.h"
 
@@ -25,40 +26,37 @@ QFont qtFont(const TGlyphFont& key) {
   return font;
 }
 
-TGlyphMask render(const TGlyphFont& key, const std::string& text) {
+}  // namespace
+
+TGlyphCoverage RenderQtText(const TGlyphFont& key, const std::string& text) {
   const QFont font = qtFont(key);
   const QFontMetrics metrics(font);
   const QString qtext = QString::fromStdString(text);
-  TGlyphMask out{metrics.horizontalAdvance(qtext), metrics.height(), {}};
+  TGlyphCoverage out;
+  out.width = metrics.horizontalAdvance(qtext);
+  out.height = metrics.height();
   if (text.empty()) return out;
 
   // Room around the cells for glyphs that overhang them.
-  const int margin = 2 * key.pixelSize;
-  QImage mask(out.width + 2 * margin, out.height + 2 * margin, QImage::Format_RGB32);
+  out.margin = 2 * key.pixelSize;
+  out.maskWidth = out.width + 2 * out.margin;
+  out.maskHeight = out.height + 2 * out.margin;
+  QImage mask(out.maskWidth, out.maskHeight, QImage::Format_RGB32);
   mask.fill(Qt::black);
   {
     QPainter painter(&mask);
     painter.setFont(font);
     painter.setPen(Qt::white);
-    painter.drawText(QPoint(margin, margin + metrics.ascent()), qtext);
+    painter.drawText(QPoint(out.margin, out.margin + metrics.ascent()), qtext);
   }
-  for (int y = 0; y < mask.height(); ++y) {
+  // Drawn without antialiasing, a pixel is the pen's or the background's.
+  out.coverage.resize(static_cast<std::size_t>(out.maskWidth) * static_cast<std::size_t>(out.maskHeight));
+  for (int y = 0; y < out.maskHeight; ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(mask.constScanLine(y));
-    for (int x = 0; x < mask.width();) {
-      if ((row[x] & 0x00FFFFFFu) == 0) {
-        ++x;
-        continue;
-      }
-      const int start = x;
-      while (x < mask.width() && (row[x] & 0x00FFFFFFu) != 0) ++x;
-      out.runs.push_back({y - margin, start - margin, x - start});
-    }
+    for (int x = 0; x < out.maskWidth; ++x)
+      out.coverage[static_cast<std::size_t>(y) * out.maskWidth + x] = (row[x] & 0x00FFFFFFu) ? 255 : 0;
   }
   return out;
 }
-
-}  // namespace
-
-void InstallGlyphSource() { SetGlyphSource(render); }
 
 }  // namespace platform

@@ -5,41 +5,48 @@
 #include <QWidget>
 
 #include "platform/controls.h"
+#include "platform/peer.h"
 
 namespace platform {
 
 // A control's widget, and the widget inside it where the widgets of its
 // children go (the widget itself unless the control has a client area of
 // its own, as the form's scroll area has). The peer deletes its widget.
-class TControlPeer {
+//
+// The base shows what every control shows alike (parent, bounds, font,
+// colour, names, tab stop, repaint); a kind of control shows the rest of
+// its state in ShowOwn, which returns true where it replaces the base.
+class QtPeer : public TControlPeer {
  public:
-  explicit TControlPeer(QWidget* widget, QWidget* client = nullptr)
-      : widget_(widget), client_(client ? client : widget) {
-    widget_->setAttribute(Qt::WA_DeleteOnClose, false);
-  }
-  virtual ~TControlPeer() { delete widget_; }
-  TControlPeer(const TControlPeer&) = delete;
-  TControlPeer& operator=(const TControlPeer&) = delete;
+  QtPeer(TControl& control, QWidget* widget, QWidget* client = nullptr);
+  ~QtPeer() override { delete widget_; }
+  QtPeer(const QtPeer&) = delete;
+  QtPeer& operator=(const QtPeer&) = delete;
 
   QWidget* Widget() const { return widget_; }
   QWidget* Client() const { return client_; }
-  // Has the control painted again; a peer that knows what changed may ask
-  // for less than the whole widget.
-  virtual void Invalidate() { widget_->update(); }
+  TControl& Control() const { return control_; }
+
+  void Show(TShown what) override;
+  void TakeFocus() override { widget_->setFocus(Qt::OtherFocusReason); }
+
+ protected:
+  virtual bool ShowOwn(TShown) { return false; }
 
  private:
+  TControl& control_;
   QWidget* widget_;
   QWidget* client_;
 };
 
 // The widget that shows the control, or nullptr.
 inline QWidget* WidgetOf(const TControl& control) {
-  return control.Peer() ? control.Peer()->Widget() : nullptr;
+  return control.Peer() ? static_cast<QtPeer*>(control.Peer())->Widget() : nullptr;
 }
 inline QWidget* WidgetOf(const TControl* control) { return control ? WidgetOf(*control) : nullptr; }
 // Where the widgets of a container's children are placed.
 inline QWidget* ClientWidgetOf(const TControl& control) {
-  return control.Peer() ? control.Peer()->Client() : nullptr;
+  return control.Peer() ? static_cast<QtPeer*>(control.Peer())->Client() : nullptr;
 }
 
 // The widget of a given class (the control's own kind), for the binding's sources.
@@ -47,5 +54,9 @@ template <class Widget>
 Widget* WidgetAs(const TControl& control) {
   return static_cast<Widget*>(WidgetOf(control));
 }
+
+// The keys as the controls know them, and the modifiers held.
+TKey KeyOf(int qtKey);
+unsigned ShiftOf(Qt::KeyboardModifiers modifiers);
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 
 #include "platform/qt/accessibility.h"
 #include "platform/qt/handle.h"
+#include "platform/qt/peers.h"
 #include "platform/qt/qt_bridge.h"
 
 namespace platform {
@@ -46,26 +47,28 @@ class ImageWidget : public QWidget {
 // canvas reports every operation; the changed rectangle is taken once the
 // handler that draws has returned, when the redraw is complete. The window's
 // own repaint request has a lower priority, so it still comes after.
-class ImagePeer : public TControlPeer {
+class ImagePeer : public QtPeer {
  public:
-  explicit ImagePeer(TImage* image) : TControlPeer(new ImageWidget(image)), control_(image) {}
+  explicit ImagePeer(TImage& image) : QtPeer(image, new ImageWidget(&image)), image_(image) {}
 
-  void Invalidate() override {
-    // The control repaints as it leaves its parent in its destruction, when
-    // only its TControl part is left: then there is no picture to send.
-    const auto* image = dynamic_cast<const TImage*>(control_);
-    if (!image || !image->Picture()) return Widget()->update();
-    if (pending_) return;
+ protected:
+  bool ShowOwn(TShown what) override {
+    if (what != TShown::Repaint) return false;
+    if (!image_.Picture()) {
+      Widget()->update();
+      return true;
+    }
+    if (pending_) return true;
     pending_ = true;
     QMetaObject::invokeMethod(Widget(), [this] { present(); }, Qt::QueuedConnection);
+    return true;
   }
 
  private:
   void present() {
     pending_ = false;
-    auto* image = static_cast<TImage*>(control_);
-    const TRect changed = image->Canvas().TakeChangedRect();
-    const TBitmap& bitmap = *image->Picture();
+    const TRect changed = image_.Canvas().TakeChangedRect();
+    const TBitmap& bitmap = *image_.Picture();
     // Where the widget reaches beyond the picture its parent shows through,
     // in whatever colour the parent has now.
     QRegion region = QRegion(Widget()->rect()) - QRegion(0, 0, bitmap.Width(), bitmap.Height());
@@ -73,15 +76,16 @@ class ImagePeer : public TControlPeer {
     if (!region.isEmpty()) Widget()->update(region);
   }
 
-  TControl* control_;
+  TImage& image_;
   bool pending_ = false;
 };
 
 }  // namespace
 
-TImage::TImage(TComponent* owner) : TControl(owner) {
-  SetPeer(new ImagePeer(this));
-  RegisterAccessible(WidgetOf(*this), this);
+std::unique_ptr<TControlPeer> MakeImagePeer(TImage& image) {
+  auto peer = std::make_unique<ImagePeer>(image);
+  RegisterAccessible(peer->Widget(), &image);
+  return peer;
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include "platform/qt/accessibility.h"
 #include "platform/qt/handle.h"
+#include "platform/qt/peers.h"
 #include "platform/qt/qt_bridge.h"
 
 namespace platform {
@@ -33,11 +34,10 @@ class LabelWidget : public QWidget {
 
 }  // namespace
 
-TLabel::TLabel(TComponent* owner) : TControl(owner) {
-  SetPeer(new TControlPeer(new LabelWidget(this)));
-  RegisterAccessible(WidgetOf(*this), this);
-  SetAccessibleName("");
-  SetParentColor(true);
+std::unique_ptr<TControlPeer> MakeLabelPeer(TLabel& label) {
+  auto peer = std::make_unique<QtPeer>(label, new LabelWidget(&label));
+  RegisterAccessible(peer->Widget(), &label);
+  return peer;
 }
 
 }  // namespace platform

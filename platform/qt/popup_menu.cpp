@@ -5,14 +5,15 @@
 #include <QMenu>
 
 #include "platform/qt/qt_bridge.h"
+#include "platform/qt/toolkit.h"
 
 namespace platform {
 
-void TPopupMenu::Popup(int x, int y) {
+void ShowQtMenu(TPopupMenu& popup, int x, int y) {
   QMenu menu;
-  menu.setObjectName(ToQString(Name()));
+  menu.setObjectName(ToQString(popup.Name()));
   std::vector<std::pair<QAction*, TMenuItem*>> actions;
-  for (TMenuItem* item : items_) {
+  for (TMenuItem* item : popup.Items()) {
     QAction* action = menu.addAction(ToQString(item->Caption()));
     action->setCheckable(true);
     action->setChecked(item->Checked());

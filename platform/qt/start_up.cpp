@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/qt/toolkit.h"
 
 namespace platform {
 namespace {
@@ -295,14 +296,14 @@ void watchForLostDisplay(const Named& display) {
 
 }  // namespace
 
-std::string NoDisplayMessage(int argc, char** argv) {
+std::string QtNoDisplayMessage(int argc, char** argv) {
   if (namesX11(named(argc, argv, "-platform", "QT_QPA_PLATFORM")) &&
       named(argc, argv, "-display", "DISPLAY").value.empty() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
     return kNoDisplay;
   return {};
 }
 
-std::string InitializeWithoutToolkitAbort(TApplication& application, int& argc, char** argv) {
+std::string InitializeQtGuarded(TApplication& application, int& argc, char** argv) {
   StartUp startUp;
   startUp.display = named(argc, argv, "-display", "DISPLAY");
   startUp.platform = named(argc, argv, "-platform", "QT_QPA_PLATFORM");

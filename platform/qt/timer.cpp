@@ -1,27 +1,31 @@
-// The desktop binding of TTimer: a precise QTimer.
-#include "platform/timer.h"
-
+// The desktop binding's timer: a precise QTimer.
 #include <QTimer>
 
+#include "platform/qt/toolkit.h"
+
 namespace platform {
+namespace {
 
-class TTimerPeer : public QTimer {};
+class QtTimer : public TTimerPeer {
+ public:
+  explicit QtTimer(std::function<void()> tick) {
+    // A precise timer keeps the 100 ms period to the millisecond, so that a
+    // run of T seconds also lasts T seconds on the clock.
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, std::move(tick));
+  }
+  bool Start(int intervalMs) override {
+    timer_.start(intervalMs);
+    return timer_.isActive();
+  }
+  void Stop() override { timer_.stop(); }
 
-TTimer::TTimer(TComponent* owner) : TComponent(owner), peer_(new TTimerPeer) {
-  // A precise timer keeps the 100 ms period to the millisecond, so that a run
-  // of T seconds also lasts T seconds on the clock.
-  peer_->setTimerType(Qt::PreciseTimer);
-  QObject::connect(peer_, &QTimer::timeout, [this] { Tick(); });
-}
+ private:
+  QTimer timer_;
+};
 
-TTimer::~TTimer() { delete peer_; }
+}  // namespace
 
-bool TTimer::peerStart() {
-  peer_->setInterval(interval_);
-  peer_->start();
-  return peer_->isActive();
-}
-
-void TTimer::peerStop() { peer_->stop(); }
+std::unique_ptr<TTimerPeer> MakeQtTimer(std::function<void()> tick) { return std::make_unique<QtTimer>(std::move(tick)); }
 
 }  // namespace platform

@@ -1,5 +1,5 @@
-// The desktop binding of TTrackBar: a QSlider that reports each scroll
-// notification after it applied the action.
+// The desktop binding of TTrackBar: a QSlider that reports its keys and each
+// of its actions to the control, and shows the control's position.
 #include "platform/track_bar.h"
 
 #include <QKeyEvent>
@@ -7,8 +7,12 @@
 #include <QProxyStyle>
 #include <QSlider>
 #include <QStyleOptionSlider>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/qt/handle.h"
+#include "platform/qt/peers.h"
 
 namespace platform {
 namespace {
@@ -41,74 +45,107 @@ class TrackStyle : public QProxyStyle {
   }
 };
 
-bool isSliderKey(int key) {
-  switch (key) {
-    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
-    case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Home: case Qt::Key_End:
-      return true;
-    default:
-      return false;
+// The scroll code of one of the slider's own actions (a click on the track,
+// a held click's repeat, a drag, the wheel).
+bool scrollCodeOf(int action, TScrollCode& code) {
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: code = TScrollCode::scLineUp; return true;
+    case QAbstractSlider::SliderSingleStepSub: code = TScrollCode::scLineDown; return true;
+    case QAbstractSlider::SliderPageStepAdd: code = TScrollCode::scPageUp; return true;
+    case QAbstractSlider::SliderPageStepSub: code = TScrollCode::scPageDown; return true;
+    case QAbstractSlider::SliderToMinimum: code = TScrollCode::scHome; return true;
+    case QAbstractSlider::SliderToMaximum: code = TScrollCode::scEnd; return true;
+    case QAbstractSlider::SliderMove: code = TScrollCode::scTrack; return true;
+    default: return false;
   }
 }
 
+// Delivers the slider's keys and actions to the control, which moves and
+// notifies; the widget then shows the control's position.
 class SliderWidget : public QSlider {
  public:
-  explicit SliderWidget(TTrackBar* bar) : QSlider(Qt::Horizontal), bar_(bar) {
+  explicit SliderWidget(TTrackBar& bar) : QSlider(Qt::Horizontal), bar_(bar) {
     style_.setParent(this);
     setStyle(&style_);
     setTracking(true);
-    connect(this, &QAbstractSlider::actionTriggered, this, [this](int) { pending_ = true; });
+    connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {
+      TScrollCode code;
+      if (!showing_ && scrollCodeOf(action, code)) pending_.push_back({code, sliderPosition()});
+    });
+    // A value that comes neither by key nor by pointer (assistive
+    // technology): a drag to it and its release.
+    connect(this, &QAbstractSlider::valueChanged, this, [this](int value) {
+      if (detached_ || showing_ || !pending_.empty() || value == bar_.Position()) return;
+      bar_.Scroll(TScrollCode::scTrack, value);
+      bar_.Scroll(TScrollCode::scEndScroll);
+    });
+  }
+
+  void Detach() { detached_ = true; }
+
+  // Shows the control's position, range, steps and tick marks.
+  void showValue() {
+    showing_ = true;
+    setRange(bar_.Min(), bar_.Max());
+    setSingleStep(bar_.LineSize());
+    setPageStep(bar_.PageSize());
+    setTickInterval(bar_.Frequency());
+    switch (bar_.TickMarks()) {
+      case TTickMark::tmBoth: setTickPosition(QSlider::TicksBothSides); break;
+      case TTickMark::tmBottomRight: setTickPosition(QSlider::TicksBelow); break;
+      case TTickMark::tmTopLeft: setTickPosition(QSlider::TicksAbove); break;
+    }
+    setSliderPosition(bar_.Position());
+    setValue(bar_.Position());
+    showing_ = false;
   }
 
  protected:
-  // The notification goes out after the slider has applied the action, so
-  // the handler reads the position that the slider shows. Timer events come
-  // through here too: they repeat a click held on the track.
+  // The keys are the control's; one that it does not take is the window's.
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!bar_.KeyDown(KeyOf(event->key()), ShiftOf(event->modifiers()))) QWidget::keyPressEvent(event);
+  }
+  void keyReleaseEvent(QKeyEvent* event) override {
+    if (event->isAutoRepeat() || !bar_.KeyUp(KeyOf(event->key()), ShiftOf(event->modifiers())))
+      QWidget::keyReleaseEvent(event);
+  }
+  // The notification goes out after the slider has handled the event, so
+  // that a handler's error box opens outside the slider's own handling.
+  // Timer events come through here too: they repeat a click held on the track.
   bool event(QEvent* e) override {
     const bool handled = QSlider::event(e);
-    bool release = false;
-    if (e->type() == QEvent::KeyRelease) {
-      auto* key = static_cast<QKeyEvent*>(e);
-      release = !key->isAutoRepeat() && isSliderKey(key->key());
-    } else if (e->type() == QEvent::MouseButtonRelease) {
-      release = static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton;
-    }
-    if (pending_ || release) {
-      pending_ = false;
-      bar_->Changed();
-    }
+    if (detached_) return handled;
+    const bool release = e->type() == QEvent::MouseButtonRelease &&
+                         static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton;
+    std::vector<std::pair<TScrollCode, int>> actions;
+    actions.swap(pending_);
+    for (const auto& [code, position] : actions) bar_.Scroll(code, position);
+    if (release) bar_.Scroll(TScrollCode::scEndScroll);
     return handled;
   }
 
  private:
-  TTrackBar* bar_;
+  TTrackBar& bar_;
   TrackStyle style_;
-  bool pending_ = false;
+  std::vector<std::pair<TScrollCode, int>> pending_;
+  bool showing_ = false;
+  bool detached_ = false;
+};
+
+class TrackBarPeer : public QtPeer {
+ public:
+  explicit TrackBarPeer(TTrackBar& bar) : QtPeer(bar, new SliderWidget(bar)) {}
+  ~TrackBarPeer() override { static_cast<SliderWidget*>(Widget())->Detach(); }
+
+ protected:
+  bool ShowOwn(TShown what) override {
+    if (what == TShown::Value) static_cast<SliderWidget*>(Widget())->showValue();
+    return false;
+  }
 };
 
 }  // namespace
 
-TTrackBar::TTrackBar(TComponent* owner) : TWinControl(owner) {
-  SetPeer(new TControlPeer(new SliderWidget(this)));
-  SetTabStop(true);
-  applyRange();
-}
-
-int TTrackBar::Position() const { return WidgetAs<QSlider>(*this)->value(); }
-
-void TTrackBar::peerSetPosition(int position) { WidgetAs<QSlider>(*this)->setValue(position); }
-
-void TTrackBar::applyRange() {
-  auto* slider = WidgetAs<QSlider>(*this);
-  slider->setRange(min_, max_);
-  slider->setSingleStep(lineSize_);
-  slider->setPageStep(pageSize_);
-  slider->setTickInterval(frequency_);
-  switch (tickMarks_) {
-    case TTickMark::tmBoth: slider->setTickPosition(QSlider::TicksBothSides); break;
-    case TTickMark::tmBottomRight: slider->setTickPosition(QSlider::TicksBelow); break;
-    case TTickMark::tmTopLeft: slider->setTickPosition(QSlider::TicksAbove); break;
-  }
-}
+std::unique_ptr<TControlPeer> MakeTrackBarPeer(TTrackBar& bar) { return std::make_unique<TrackBarPeer>(bar); }
 
 }  // namespace platform

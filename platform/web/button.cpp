@@ -5,20 +5,30 @@
 #include "platform/web/peer.h"
 
 namespace platform {
+namespace {
 
-TButton::TButton(TComponent* owner) : TWinControl(owner) {
-  SetPeer(new TControlPeer(*this, web::ElementKind::Button));
-  web::Listen(HandleOf(*this), [this](web::EventKind kind, int, int) {
-    if (kind == web::EventKind::Click) Click();
-  });
-  SetTabStop(true);
-}
+class ButtonPeer : public WebPeer {
+ public:
+  explicit ButtonPeer(TButton& button) : WebPeer(button, web::ElementKind::Button), button_(button) {}
 
-void TButton::SetCaption(std::string caption) {
-  caption_ = std::move(caption);
-  web::SetText(HandleOf(*this), caption_);
-}
+ protected:
+  bool ShowOwn(TShown what) override {
+    if (what != TShown::Text) return false;
+    web::SetText(Handle(), button_.Caption());
+    return true;
+  }
+  bool OnEvent(web::EventKind kind, int, int) override {
+    if (kind != web::EventKind::Click) return false;
+    button_.Click();
+    return true;
+  }
 
-void TButton::FontChanged() { TWinControl::FontChanged(); }
+ private:
+  TButton& button_;
+};
+
+}  // namespace
+
+std::unique_ptr<TControlPeer> MakeButtonPeer(TButton& button) { return std::make_unique<ButtonPeer>(button); }
 
 }  // namespace platform

@@ -18,7 +18,6 @@ void velmora_dom_set_color(int handle, std::uint32_t rgb);
 void velmora_dom_set_attribute(int handle, const char* name, const char* value);
 void velmora_dom_set_flag(int handle, const char* name, int on);
 void velmora_dom_set_tab_index(int handle, int index);
-void velmora_dom_set_spinner(int edit, int spinner);
 void velmora_dom_set_range(int handle, int min, int max, int line, int page, int frequency, const char* unit);
 void velmora_dom_set_value(int handle, int value);
 void velmora_dom_put_pixels(int handle, const std::uint8_t* rgba, int width, int height, int left, int top,
@@ -83,7 +82,6 @@ void SetAttribute(Handle handle, const std::string& name, const std::string& val
 void RemoveAttribute(Handle handle, const std::string& name) { velmora_dom_set_attribute(handle, name.c_str(), nullptr); }
 void SetFlag(Handle handle, const std::string& name, bool on) { velmora_dom_set_flag(handle, name.c_str(), on ? 1 : 0); }
 void SetTabIndex(Handle handle, int index) { velmora_dom_set_tab_index(handle, index); }
-void SetSpinner(Handle edit, Handle spinner) { velmora_dom_set_spinner(edit, spinner); }
 void SetRange(Handle slider, int min, int max, int line, int page, int frequency, const std::string& unit) {
   velmora_dom_set_range(slider, min, max, line, page, frequency, unit.c_str());
 }
@@ -170,12 +168,14 @@ void RunAfterEvents() {
 // The page calls this for every user action and tick. The
 // listener runs the handler through the guarded dispatch; the screen shows
 // the new picture once the handler has returned.
-extern "C" EMSCRIPTEN_KEEPALIVE void velmora_event(int handle, int kind, int a, int b) {
+extern "C" EMSCRIPTEN_KEEPALIVE int velmora_event(int handle, int kind, int a, int b) {
   using namespace platform::web;
   auto& map = listeners();
+  bool taken = false;
   if (auto it = map.find(handle); it != map.end()) {
     const Listener listener = it->second;  // the handler may destroy the element
-    listener(static_cast<EventKind>(kind), a, b);
+    taken = listener(static_cast<EventKind>(kind), a, b);
   }
   RunAfterEvents();
+  return taken ? 1 : 0;
 }

@@ -14,8 +14,14 @@ namespace platform::web {
 // The kinds of element, as page.js numbers them.
 enum class ElementKind { Form = 0, Panel, Label, Image, TrackBar, Button, Edit, UpDown };
 
-// The events of the page, as page.js numbers them.
-enum class EventKind { Click = 1, Change, Up, Down, Tick, ContextMenu, MenuChosen, LocaleChanged };
+// The events of the page, as page.js numbers them. KeyDown and KeyUp carry
+// the key (TKey) and the modifiers (TShiftState); Focus whether the keyboard
+// moved it; Scroll a scroll code (TScrollCode) and a position; Press the
+// spinner's arrow (TUDBtnType) held under the pointer, Step one press of it.
+enum class EventKind {
+  Click = 1, Scroll, Step, Release, Tick, ContextMenu, MenuChosen, LocaleChanged, KeyDown, KeyUp, Focus, Blur,
+  Press, Edited
+};
 
 using Handle = int;  // 0 is no element
 
@@ -33,7 +39,6 @@ void SetAttribute(Handle handle, const std::string& name, const std::string& val
 void RemoveAttribute(Handle handle, const std::string& name);
 void SetFlag(Handle handle, const std::string& name, bool on);
 void SetTabIndex(Handle handle, int index);
-void SetSpinner(Handle edit, Handle spinner);
 void SetRange(Handle slider, int min, int max, int line, int page, int frequency, const std::string& unit);
 void SetValue(Handle slider, int value);
 // Shows a bitmap of 0xFFRRGGBB words on a canvas: the pixels inside the
@@ -69,7 +74,9 @@ void RenderText(const std::string& face, int pixelHeight, bool bold, const std::
                 int maskWidth, int maskHeight, std::uint8_t* mask);
 
 // Receives the page's events for one element; a, b as the kind defines them.
-using Listener = std::function<void(EventKind kind, int a, int b)>;
+// True when the module took the event (the page then does not go on with
+// the browser's own handling of a key).
+using Listener = std::function<bool(EventKind kind, int a, int b)>;
 // A handle for what the page knows only by number (timers, menus).
 Handle NewHandle();
 void Listen(Handle handle, Listener listener);

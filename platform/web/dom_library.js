@@ -22,7 +22,6 @@ mergeInto(LibraryManager.library, {
   },
   velmora_dom_set_flag: function (handle, name, on) { VelmoraPage.setFlag(handle, UTF8ToString(name), on); },
   velmora_dom_set_tab_index: function (handle, index) { VelmoraPage.setTabIndex(handle, index); },
-  velmora_dom_set_spinner: function (edit, spinner) { VelmoraPage.setSpinner(edit, spinner); },
   velmora_dom_set_range: function (handle, min, max, line, page, frequency, unit) {
     VelmoraPage.setRange(handle, min, max, line, page, frequency, UTF8ToString(unit));
   },
@@ -63,6 +62,7 @@ mergeInto(LibraryManager.library, {
     HEAP32[(out >> 2) + 1] = m.height;
     HEAP32[(out >> 2) + 2] = m.ascent;
   },
+  // mask: how much of each pixel the glyphs cover, 0 to 255.
   velmora_dom_render_text: function (face, height, bold, text, ascent, margin, maskWidth, maskHeight, mask) {
     VelmoraPage.renderText(UTF8ToString(face), height, bold, UTF8ToString(text), ascent, margin, maskWidth, maskHeight,
                            HEAPU8.subarray(mask, mask + maskWidth * maskHeight));

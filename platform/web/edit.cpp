@@ -1,5 +1,5 @@
-// The web binding of TEdit: a native text field. A read-only field's text is
-// the one that the program wrote, kept here; nothing on the page changes it.
+// The web binding of TEdit: a native text field that shows the field's text;
+// its keys go to the field first.
 #include "platform/edit.h"
 
 #include "platform/web/peer.h"
@@ -7,41 +7,33 @@
 namespace platform {
 namespace {
 
-class EditPeer : public TControlPeer {
+class EditPeer : public WebPeer {
  public:
-  explicit EditPeer(TEdit& edit) : TControlPeer(edit, web::ElementKind::Edit) {}
-  std::string text;
-  bool readOnly = true;
+  explicit EditPeer(TEdit& edit) : WebPeer(edit, web::ElementKind::Edit), edit_(edit) {}
+
+ protected:
+  bool ShowOwn(TShown what) override {
+    switch (what) {
+      case TShown::Text:
+        web::SetText(Handle(), edit_.Text());
+        return true;
+      case TShown::ReadOnly: web::SetFlag(Handle(), "readonly", edit_.ReadOnly()); return true;
+      case TShown::SelectAll: web::SetFlag(Handle(), "select", true); return true;
+      default: return false;
+    }
+  }
+  bool OnEvent(web::EventKind kind, int, int) override {
+    if (kind != web::EventKind::Edited) return false;
+    edit_.TextEdited(web::GetText(Handle()));
+    return true;
+  }
+
+ private:
+  TEdit& edit_;
 };
 
 }  // namespace
 
-TEdit::TEdit(TComponent* owner) : TWinControl(owner) {
-  SetPeer(new EditPeer(*this));
-  SetTabStop(true);
-  SetReadOnly(false);
-  SetColor(clWindow);
-}
-
-std::string TEdit::Text() const {
-  const EditPeer* peer = PeerAs<EditPeer>(*this);
-  return peer->readOnly ? peer->text : web::GetText(HandleOf(*this));
-}
-
-void TEdit::SetText(const std::string& text) {
-  PeerAs<EditPeer>(*this)->text = text;
-  web::SetText(HandleOf(*this), text);
-}
-
-bool TEdit::ReadOnly() const { return PeerAs<EditPeer>(*this)->readOnly; }
-
-void TEdit::SetReadOnly(bool readOnly) {
-  PeerAs<EditPeer>(*this)->readOnly = readOnly;
-  web::SetFlag(HandleOf(*this), "readonly", readOnly);
-}
-
-void TEdit::ColorChanged() { TWinControl::ColorChanged(); }
-
-void TEdit::FontChanged() { TWinControl::FontChanged(); }
+std::unique_ptr<TControlPeer> MakeEditPeer(TEdit& edit) { return std::make_unique<EditPeer>(edit); }
 
 }  // namespace platform

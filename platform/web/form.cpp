@@ -3,75 +3,58 @@
 #include "platform/form.h"
 
 #include "platform/application.h"
-#include "platform/edit.h"
 #include "platform/up_down.h"
 #include "platform/web/peer.h"
 
 namespace platform {
 namespace {
 
-class FormPeer : public TControlPeer {
+class FormPeer : public WebPeer {
  public:
-  explicit FormPeer(TForm& form) : TControlPeer(form, web::ElementKind::Form) {}
-  bool shown = false;
-};
+  explicit FormPeer(TForm& form) : WebPeer(form, web::ElementKind::Form), form_(form) {}
 
-// The field that a spinner serves lends it the keyboard: Up and Down there
-// press the spinner's arrows (page.js). The layout makes the form the owner
-// of every component.
-void pairSpinners(const TForm& form) {
-  for (TComponent* component : form.Components()) {
-    auto* spinner = dynamic_cast<TUpDown*>(component);
-    if (!spinner || !spinner->Field()) continue;
-    web::SetSpinner(HandleOf(*spinner->Field()), HandleOf(*spinner));
-    web::SetAttribute(HandleOf(*spinner), "aria-controls", "velmora-" + std::to_string(HandleOf(*spinner->Field())));
+ protected:
+  bool ShowOwn(TShown what) override {
+    switch (what) {
+      case TShown::Text: web::SetText(Handle(), form_.Caption()); return true;
+      case TShown::Layout: {
+        // The client area is at least as large as the layout; the window
+        // around it keeps its outer size and scrolls.
+        const TPoint extent = form_.LayoutExtent();
+        web::SetBounds(Handle(), TRect{0, 0, extent.x, extent.y});
+        int index = 0;
+        for (TWinControl* stop : form_.TabStops()) web::SetTabIndex(HandleOf(*stop), ++index);
+        // A spinner's buttons change the field that it serves.
+        for (TComponent* component : form_.Components())
+          if (auto* spinner = dynamic_cast<TUpDown*>(component); spinner && spinner->Field())
+            web::SetAttribute(HandleOf(*spinner), "aria-controls", "velmora-" + std::to_string(HandleOf(*spinner->Field())));
+        return true;
+      }
+      case TShown::Visible: case TShown::Maximized:
+        if (form_.Visible()) {
+          web::ShowWindow();
+          // The page is the active window as soon as it shows.
+          form_.Activated();
+          web::RunAfterEvents();
+        } else if (Application()->MainForm() == &form_) {
+          Application()->Terminate();
+        }
+        return true;
+      default: return false;
+    }
   }
-}
+  bool OnEvent(web::EventKind kind, int x, int y) override {
+    if (kind != web::EventKind::ContextMenu) return false;
+    form_.OpenContextMenu(x, y);
+    return true;
+  }
+
+ private:
+  TForm& form_;
+};
 
 }  // namespace
 
-TForm::TForm(TComponent* owner) : TWinControl(owner) {
-  SetPeer(new FormPeer(*this));
-  web::Listen(HandleOf(*this), [this](web::EventKind kind, int x, int y) {
-    if (kind == web::EventKind::ContextMenu) OpenContextMenu(x, y);
-  });
-  SetColor(clBtnFace);
-}
-
-void TForm::SetCaption(std::string caption) {
-  caption_ = std::move(caption);
-  web::SetText(HandleOf(*this), caption_);
-}
-
-void TForm::peerLoaded() {
-  // The client area is at least as large as the layout; the window around
-  // it keeps its outer size and scrolls.
-  const TPoint extent = LayoutExtent();
-  web::SetBounds(HandleOf(*this), TRect{0, 0, extent.x, extent.y});
-  // Tab goes through the controls that take the focus in tab order.
-  int index = 0;
-  for (TWinControl* stop : TabStops()) web::SetTabIndex(HandleOf(*stop), ++index);
-  pairSpinners(*this);
-}
-
-void TForm::Show() {
-  PeerAs<FormPeer>(*this)->shown = true;
-  web::ShowWindow();
-  // The first control in tab order takes the focus when the window opens.
-  const std::vector<TWinControl*> stops = TabStops();
-  if (!stops.empty()) web::Focus(HandleOf(*stops.front()));
-  web::RunAfterEvents();
-}
-
-void TForm::ShowMaximized() { Show(); }
-
-void TForm::Close() {
-  auto* peer = PeerAs<FormPeer>(*this);
-  if (!peer->shown) return;
-  peer->shown = false;
-  if (Application()->MainForm() == this) Application()->Terminate();
-}
-
-bool TForm::Visible() const { return PeerAs<FormPeer>(*this)->shown; }
+std::unique_ptr<TControlPeer> MakeFormPeer(TForm& form) { return std::make_unique<FormPeer>(form); }
 
 }  // namespace platform

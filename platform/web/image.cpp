@@ -17,15 +17,21 @@ std::set<ImagePeer*>& images() {
   return live;
 }
 
-class ImagePeer : public TControlPeer {
+class ImagePeer : public WebPeer {
  public:
-  explicit ImagePeer(TImage& image) : TControlPeer(image, web::ElementKind::Image), image_(image) {
+  explicit ImagePeer(TImage& image) : WebPeer(image, web::ElementKind::Image), image_(image) {
     static const bool registered = (web::AfterEvents(flushAll), true);
     (void)registered;
     images().insert(this);
   }
   ~ImagePeer() override { images().erase(this); }
-  void Refresh() override { dirty_ = true; }
+
+ protected:
+  bool ShowOwn(TShown what) override {
+    if (what != TShown::Repaint) return false;
+    dirty_ = true;
+    return true;
+  }
 
  private:
   static void flushAll() {
@@ -49,6 +55,6 @@ class ImagePeer : public TControlPeer {
 
 }  // namespace
 
-TImage::TImage(TComponent* owner) : TControl(owner) { SetPeer(new ImagePeer(*this)); }
+std::unique_ptr<TControlPeer> MakeImagePeer(TImage& image) { return std::make_unique<ImagePeer>(image); }
 
 }  // namespace platform

@@ -6,10 +6,13 @@
 namespace platform {
 namespace {
 
-class LabelPeer : public TControlPeer {
+class LabelPeer : public WebPeer {
  public:
-  explicit LabelPeer(TLabel& label) : TControlPeer(label, web::ElementKind::Label), label_(label) {}
-  void Refresh() override {
+  explicit LabelPeer(TLabel& label) : WebPeer(label, web::ElementKind::Label), label_(label) {}
+
+ protected:
+  bool ShowOwn(TShown what) override {
+    if (what != TShown::Text) return false;
     // A status line is a polite live region: the page announces each new
     // text without taking the focus.
     if (label_.StatusLine() && !live_) {
@@ -17,9 +20,10 @@ class LabelPeer : public TControlPeer {
       web::SetAttribute(Handle(), "role", "status");
       web::SetAttribute(Handle(), "aria-live", "polite");
     }
-    if (shown_ == label_.Caption()) return;
+    if (shown_ == label_.Caption()) return true;
     shown_ = label_.Caption();
     web::SetText(Handle(), shown_);
+    return true;
   }
 
  private:
@@ -30,10 +34,6 @@ class LabelPeer : public TControlPeer {
 
 }  // namespace
 
-TLabel::TLabel(TComponent* owner) : TControl(owner) {
-  SetPeer(new LabelPeer(*this));
-  SetAccessibleName("");
-  SetParentColor(true);
-}
+std::unique_ptr<TControlPeer> MakeLabelPeer(TLabel& label) { return std::make_unique<LabelPeer>(label); }
 
 }  // namespace platform

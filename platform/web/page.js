@@ -1,9 +1,11 @@
 // The page's side of the web binding: the DOM elements that show the
-// controls, their input, the timers, the context menu, the error box and the
-// end of the program. The module calls the functions of VelmoraPage through
-// the imports in dom_library.js; every user action goes back to the module as
-// one call of _velmora_event(handle, kind, a, b), after which the module
-// copies the pictures that changed.
+// controls, the timers, the context menu, the error box and the end of the
+// program. The module calls the functions of VelmoraPage through the imports
+// in dom_library.js; every user action goes back to the module as one call
+// of _velmora_event(handle, kind, a, b), which says whether the module took
+// it, after which the module copies the pictures that changed. What a key
+// does, where the focus goes, how a slider steps and a spinner repeats is
+// the module's: the page only translates the browser's events.
 //
 // Nothing is stored (no cookies, no storage) and nothing is fetched.
 
@@ -11,7 +13,12 @@ var VelmoraPage = (function () {
   'use strict';
 
   // Event kinds, as dom.h numbers them.
-  var EV = {CLICK: 1, CHANGE: 2, UP: 3, DOWN: 4, TICK: 5, CONTEXT: 6, MENU: 7, LOCALE: 8};
+  var EV = {CLICK: 1, SCROLL: 2, STEP: 3, RELEASE: 4, TICK: 5, CONTEXT: 6, MENU: 7, LOCALE: 8,
+            KEYDOWN: 9, KEYUP: 10, FOCUS: 11, BLUR: 12, PRESS: 13, EDITED: 14};
+  // Keys, modifiers and scroll codes, as platform/peer.h and track_bar.h number them.
+  var KEYS = {ArrowLeft: 1, ArrowRight: 2, ArrowUp: 3, ArrowDown: 4, PageUp: 5, PageDown: 6, Home: 7, End: 8,
+              Tab: 9, Enter: 10, ' ': 11};
+  var SC = {PAGE_UP: 2, PAGE_DOWN: 3, TRACK: 6, END_SCROLL: 7};
   var KIND = ['form', 'panel', 'label', 'image', 'trackbar', 'button', 'edit', 'updown'];
 
   // The window's face, embedded in the page (the layout's face is drawn
@@ -28,12 +35,27 @@ var VelmoraPage = (function () {
   var ended = false;
   var openBoxes = 0;
   var keyboardFocus = false;  // the last focus came from the keyboard
-  var heldRepeat = null;      // the held spinner arrow or track page
+  var heldRepeat = null;      // the held track page
   var suppressContextUntil = 0;
 
   function send(handle, kind, a, b) {
-    if (ended) return;
-    _velmora_event(handle, kind, a || 0, b || 0);
+    if (ended) return false;
+    return _velmora_event(handle, kind, a || 0, b || 0) !== 0;
+  }
+  function shiftOf(e) {
+    return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
+  }
+  // The keys and the focus of an element that takes the focus go to the
+  // module; a key that it takes does nothing more in the browser.
+  function deliverKeys(el, handle) {
+    el.addEventListener('keydown', function (e) {
+      if (send(handle, EV.KEYDOWN, KEYS[e.key] || 0, shiftOf(e))) e.preventDefault();
+    });
+    el.addEventListener('keyup', function (e) {
+      if (send(handle, EV.KEYUP, KEYS[e.key] || 0, shiftOf(e))) e.preventDefault();
+    });
+    el.addEventListener('focus', function () { send(handle, EV.FOCUS, keyboardFocus ? 1 : 0); });
+    el.addEventListener('blur', function () { send(handle, EV.BLUR); });
   }
 
   function cssFont(face, height, bold) {
@@ -150,42 +172,40 @@ var VelmoraPage = (function () {
   function wire(el, kind, handle) {
     if (kind === 'button') {
       el.addEventListener('click', function () { send(handle, EV.CLICK); });
+      deliverKeys(el, handle);
     } else if (kind === 'edit') {
-      el.addEventListener('focus', function () { if (keyboardFocus) el.select(); });
-      el.addEventListener('keydown', function (e) {
-        // Up and Down in a field with a spinner beside it press the spinner.
-        var spinner = el.velmoraSpinner;
-        if (!spinner || e.altKey || e.ctrlKey || e.metaKey) return;
-        if (e.key === 'ArrowUp') { e.preventDefault(); send(spinner, EV.UP); }
-        else if (e.key === 'ArrowDown') { e.preventDefault(); send(spinner, EV.DOWN); }
-      });
+      el.addEventListener('input', function () { send(handle, EV.EDITED); });
+      deliverKeys(el, handle);
+    } else if (kind === 'trackbar') {
+      deliverKeys(el.velmoraInput, handle);
     }
   }
 
-  // A spinner: two native buttons, out of the tab order; a held arrow
-  // repeats after a pause.
+  // A spinner: two native buttons, out of the tab order. The module holds
+  // an arrow from the pointer's press to its release and repeats it, and
+  // says which arrow shows pressed.
   function makeUpDown() {
     var box = document.createElement('div');
     box.className = 'updown';
     box.setAttribute('role', 'group');
-    [['up', '増やす', EV.UP], ['down', '減らす', EV.DOWN]].forEach(function (arrow) {
+    [['next', '増やす', 0], ['prev', '減らす', 1]].forEach(function (arrow) {
       var b = document.createElement('button');
       b.type = 'button';
       b.tabIndex = -1;
-      b.className = 'arrow ' + arrow[0];
+      b.className = 'arrow ' + (arrow[0] === 'next' ? 'up' : 'down');
       b.setAttribute('aria-label', arrow[1]);
       b.addEventListener('pointerdown', function (e) {
         if (e.button !== 0) return;
         e.preventDefault();
         b.setPointerCapture(e.pointerId);
-        b.classList.add('pressed');
-        hold(function () { send(box.velmoraHandle, arrow[2]); }, function () { b.classList.remove('pressed'); });
+        send(box.velmoraHandle, EV.PRESS, arrow[2]);
       });
       ['pointerup', 'pointercancel', 'lostpointercapture'].forEach(function (type) {
-        b.addEventListener(type, release);
+        b.addEventListener(type, function () { send(box.velmoraHandle, EV.RELEASE); });
       });
       // A screen reader's or the keyboard's activation: one step.
-      b.addEventListener('click', function (e) { if (e.detail === 0) send(box.velmoraHandle, arrow[2]); });
+      b.addEventListener('click', function (e) { if (e.detail === 0) send(box.velmoraHandle, EV.STEP, arrow[2]); });
+      box['velmora-' + arrow[0]] = b;
       box.appendChild(b);
     });
     return box;
@@ -215,26 +235,12 @@ var VelmoraPage = (function () {
   }
 
   // ---- the slider ---------------------------------------------------------
-  // A native range input gives the role, the value and the name; the steps
-  // are the slider's own: arrows by the line size, Page Up/Down and a click
-  // beside the thumb by the page size, Home/End to the ends, every step of a
-  // drag, and one more notification when the key or the pointer is released.
+  // A native range input gives the role, the value and the name. The module
+  // takes its keys and steps it; the page tells it where the pointer drags
+  // the thumb to, the page steps of a press beside the thumb (repeated until
+  // the thumb reaches the pointer), and the release.
 
   var THUMB = 11;  // pixels; the thumb's centre column is its sixth
-
-  // The value that a key moves the slider to, null for a key that is not
-  // the slider's.
-  function stepFor(key, r) {
-    switch (key) {
-      case 'ArrowRight': case 'ArrowUp': return r.value + r.line;
-      case 'ArrowLeft': case 'ArrowDown': return r.value - r.line;
-      case 'PageUp': return r.value + r.page;
-      case 'PageDown': return r.value - r.page;
-      case 'Home': return r.min;
-      case 'End': return r.max;
-      default: return null;
-    }
-  }
 
   function makeTrackBar() {
     var wrap = document.createElement('div');
@@ -244,31 +250,14 @@ var VelmoraPage = (function () {
     input.step = '1';
     wrap.appendChild(input);
     wrap.velmoraInput = input;
-    wrap.velmoraRange = {min: 0, max: 10, line: 1, page: 2, value: 0, unit: ''};
-    var notify = function () { send(wrap.velmoraHandle, EV.CHANGE, wrap.velmoraRange.value); };
-    var moveTo = function (v) {
-      var r = wrap.velmoraRange;
-      r.value = Math.max(r.min, Math.min(r.max, v));
-      showValue(wrap);
-      notify();
-    };
-    input.addEventListener('keydown', function (e) {
-      var v = stepFor(e.key, wrap.velmoraRange);
-      if (v === null) return;
-      e.preventDefault();
-      moveTo(v);
-    });
-    input.addEventListener('keyup', function (e) {
-      if (stepFor(e.key, wrap.velmoraRange) === null) return;
-      e.preventDefault();
-      notify();
-    });
+    wrap.velmoraRange = {min: 0, max: 10, value: 0};
+    var scroll = function (code, v) { send(wrap.velmoraHandle, EV.SCROLL, code, v); };
     // Changes that come neither by key nor by pointer: assistive technology.
     input.addEventListener('input', function () {
       var v = Number(input.value);
       if (v === wrap.velmoraRange.value) return;
-      moveTo(v);
-      notify();
+      scroll(SC.TRACK, v);
+      scroll(SC.END_SCROLL);
     });
     input.addEventListener('pointerdown', function (e) {
       if (e.button !== 0) return;
@@ -282,7 +271,7 @@ var VelmoraPage = (function () {
         var grab = x - thumbLeft;
         input.velmoraDrag = function (ev) {
           var px = offsetX(ev, input) - grab;
-          moveTo(valueAt(wrap, px));
+          scroll(SC.TRACK, valueAt(wrap, px));
         };
         return;
       }
@@ -293,7 +282,7 @@ var VelmoraPage = (function () {
       hold(function () {
         var left = thumbOffset(wrap, r.value);
         if ((towards < 0 && x >= left) || (towards > 0 && x < left + THUMB)) return false;
-        moveTo(r.value + towards * r.page);
+        scroll(towards < 0 ? SC.PAGE_DOWN : SC.PAGE_UP);
       }, null);
     });
     input.addEventListener('pointermove', function (e) {
@@ -303,7 +292,7 @@ var VelmoraPage = (function () {
       if (!input.velmoraDrag) return;
       input.velmoraDrag = null;
       release();
-      notify();
+      scroll(SC.END_SCROLL);
     };
     input.addEventListener('pointerup', end);
     input.addEventListener('pointercancel', end);
@@ -338,7 +327,6 @@ var VelmoraPage = (function () {
     input.min = r.min;
     input.max = r.max;
     input.value = r.value;
-    input.setAttribute('aria-valuetext', r.value + (r.unit ? ' ' + r.unit : ''));
   }
   // The marks above and below the track, every frequency steps from min to
   // max, each under the thumb's centre at that position.
@@ -559,8 +547,8 @@ var VelmoraPage = (function () {
   }
 
   // ---- text for the canvas ------------------------------------------------
-  // A text's glyph mask: the pixels where the glyph covers at least half,
-  // and the cells' size (advance width x ascent + descent).
+  // A text's glyph coverage, and the cells' size (advance width x ascent +
+  // descent).
 
   var textCanvas = null;
   // The scratch canvas' context in the font; a size given clears the canvas
@@ -591,29 +579,23 @@ var VelmoraPage = (function () {
     ctx.textBaseline = 'alphabetic';
     ctx.fillText(text, margin, margin + ascent);
     var alpha = ctx.getImageData(0, 0, maskWidth, maskHeight).data;
-    for (var i = 0, n = maskWidth * maskHeight; i < n; ++i) out[i] = alpha[4 * i + 3] >= 128 ? 1 : 0;
+    for (var i = 0, n = maskWidth * maskHeight; i < n; ++i) out[i] = alpha[4 * i + 3];
   }
 
   // ---- keyboard or pointer --------------------------------------------------
 
-  // Tab and Shift+Tab cycle through the window's controls in tab order, as
-  // in the desktop window, instead of leaving for the browser's own bar.
-  function cycleFocus(backwards) {
-    if (!clientEl || openBoxes > 0 || menuEl) return false;
-    var stops = Array.prototype.filter.call(clientEl.querySelectorAll('[tabindex]'), function (el) {
-      return el.tabIndex > 0 && !el.disabled && el.offsetParent !== null;
-    }).sort(function (a, b) { return a.tabIndex - b.tabIndex; });
-    if (stops.length === 0) return false;
-    var at = stops.indexOf(document.activeElement);
-    var next = at < 0 ? (backwards ? stops.length - 1 : 0) : (at + (backwards ? stops.length - 1 : 1)) % stops.length;
-    stops[next].focus();
-    return true;
-  }
-
+  // Tab and Shift+Tab go to the module, which moves the focus through the
+  // window's controls in tab order, as in the desktop window, instead of
+  // leaving for the browser's own bar. From outside the window's controls
+  // the window itself takes the key.
   document.addEventListener('keydown', function (e) {
     if (e.key === 'Tab') {
       keyboardFocus = true;
-      if (!e.altKey && !e.ctrlKey && !e.metaKey && cycleFocus(e.shiftKey)) e.preventDefault();
+      if (openBoxes > 0 || menuEl) {
+        // the dialog's and the menu's own
+      } else if (!clientEl || !clientEl.contains(document.activeElement) || document.activeElement === clientEl) {
+        if (clientEl && send(clientEl.velmoraHandle, EV.KEYDOWN, KEYS.Tab, shiftOf(e))) e.preventDefault();
+      }
     }
     if (e.key === 'Escape' && menuEl) closeMenu(true);
   }, true);
@@ -691,20 +673,18 @@ var VelmoraPage = (function () {
       if (!el) return;
       if (name === 'readonly') el.readOnly = !!on;
       else if (name === 'tabstop') (el.velmoraInput || el).tabIndex = on ? 0 : -1;
+      else if (name === 'select') el.select();
+      else if (el[name.replace('pressed', 'velmora')]) el[name.replace('pressed', 'velmora')].classList.toggle('pressed', !!on);
     },
     setTabIndex: function (handle, index) {
       var el = elements[handle];
       if (el) (el.velmoraInput || el).tabIndex = index;
     },
-    setSpinner: function (edit, spinner) {
-      if (elements[edit]) elements[edit].velmoraSpinner = spinner;
-    },
-    setRange: function (handle, min, max, line, page, frequency, unit) {
+    setRange: function (handle, min, max, line, page, frequency) {
       var el = elements[handle];
       if (!el || !el.velmoraRange) return;
       var r = el.velmoraRange;
-      r.min = min; r.max = max; r.line = line; r.page = page; r.unit = unit;
-      r.value = Math.max(min, Math.min(max, r.value));
+      r.min = min; r.max = max;
       el.velmoraTicks = frequency;
       showValue(el);
       layoutTrack(el);

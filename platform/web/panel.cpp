@@ -1,7 +1,8 @@
-// The web binding of TPanel: an element of the panel's colour whose bevels
-// are inset shadows, one ring of pixels each.
+// The web binding of TPanel: an element of the panel's colour whose bevel
+// rings are inset shadows, one ring of pixels each.
 #include "platform/panel.h"
 
+#include <cstdio>
 #include <string>
 
 #include "platform/web/peer.h"
@@ -9,34 +10,35 @@
 namespace platform {
 namespace {
 
-// The edge colours of a raised or lowered bevel: light above and left, dark
-// below and right (swapped when lowered).
-constexpr const char* kHighlight = "#fff";
-constexpr const char* kShadow = "#a0a0a0";
+std::string css(TColor color) {
+  const TColor rgb = ColorToRGB(color);
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb.red(), rgb.green(), rgb.blue());
+  return text;
+}
 
-class PanelPeer : public TControlPeer {
+class PanelPeer : public WebPeer {
  public:
-  explicit PanelPeer(TPanel& panel) : TControlPeer(panel, web::ElementKind::Panel), panel_(panel) {}
-  void Refresh() override {
+  explicit PanelPeer(TPanel& panel) : WebPeer(panel, web::ElementKind::Panel), panel_(panel) {}
+
+ protected:
+  bool ShowOwn(TShown what) override {
+    if (what != TShown::Repaint && what != TShown::Color) return false;
+    if (what == TShown::Color) web::SetColor(Handle(), panel_.Color());
     // Ring d paints row and column d-1 from each edge; the outer rings lie
     // on top of the inner ones, and the dark edges over the light ones at
     // the top-right and bottom-left corners.
     std::string shadows;
-    int depth = 0;
-    for (TBevelCut cut : {panel_.BevelOuter(), panel_.BevelInner()}) {
-      if (cut == TBevelCut::bvNone) continue;
-      const char* topLeft = cut == TBevelCut::bvRaised ? kHighlight : kShadow;
-      const char* bottomRight = cut == TBevelCut::bvRaised ? kShadow : kHighlight;
-      for (int i = 0; i < panel_.BevelWidth(); ++i) {
-        ++depth;
-        const std::string d = std::to_string(depth);
-        if (!shadows.empty()) shadows += ", ";
-        shadows += "inset -" + d + "px -" + d + "px " + bottomRight + ", inset " + d + "px " + d + "px " + topLeft;
-      }
+    for (const TBevelRing& ring : panel_.BevelRings()) {
+      const std::string d = std::to_string(ring.inset + 1);
+      if (!shadows.empty()) shadows += ", ";
+      shadows += "inset -" + d + "px -" + d + "px " + css(ring.bottomRight) + ", inset " + d + "px " + d + "px " +
+                 css(ring.topLeft);
     }
-    if (shadows == shown_) return;
+    if (shadows == shown_) return true;
     shown_ = shadows;
     web::SetAttribute(Handle(), "style-box-shadow", shadows.empty() ? "none" : shadows);
+    return true;
   }
 
  private:
@@ -46,9 +48,6 @@ class PanelPeer : public TControlPeer {
 
 }  // namespace
 
-TPanel::TPanel(TComponent* owner) : TWinControl(owner) {
-  SetPeer(new PanelPeer(*this));
-  SetTabStop(false);
-}
+std::unique_ptr<TControlPeer> MakePanelPeer(TPanel& panel) { return std::make_unique<PanelPeer>(panel); }
 
 }  // namespace platform

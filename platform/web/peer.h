@@ -2,34 +2,43 @@
 // The element behind a control: the web binding's peer.
 
 #include "platform/controls.h"
+#include "platform/peer.h"
 #include "platform/web/dom.h"
+#include "platform/web/toolkit.h"
 
 namespace platform {
 
-// A control's element on the page. Refresh shows what the control holds
-// (its text, its picture) once the control has changed it.
-class TControlPeer {
+// A control's element on the page. The base shows what every control shows
+// alike (parent, bounds, font, colour, names, tab stop) and delivers the
+// keys and the focus of a control that takes the focus; a kind of control
+// shows the rest of its state in ShowOwn (true where it replaces the base)
+// and takes its own events in OnEvent.
+class WebPeer : public TControlPeer {
  public:
-  TControlPeer(TControl& control, web::ElementKind kind)
-      : control_(control), handle_(web::MakeElement(kind, 0)) {}
-  virtual ~TControlPeer() { web::DestroyElement(handle_); }
-  TControlPeer(const TControlPeer&) = delete;
-  TControlPeer& operator=(const TControlPeer&) = delete;
+  WebPeer(TControl& control, web::ElementKind kind);
+  ~WebPeer() override { web::DestroyElement(handle_); }
+  WebPeer(const WebPeer&) = delete;
+  WebPeer& operator=(const WebPeer&) = delete;
 
   web::Handle Handle() const { return handle_; }
   TControl& Control() const { return control_; }
-  virtual void Refresh() {}
+
+  void Show(TShown what) override;
+  void TakeFocus() override { web::Focus(handle_); }
+
+ protected:
+  virtual bool ShowOwn(TShown) { return false; }
+  virtual bool OnEvent(web::EventKind, int, int) { return false; }
 
  private:
+  bool event(web::EventKind kind, int a, int b);
+
   TControl& control_;
   web::Handle handle_;
 };
 
-inline web::Handle HandleOf(const TControl& control) { return control.Peer() ? control.Peer()->Handle() : 0; }
-
-template <class Peer>
-Peer* PeerAs(const TControl& control) {
-  return static_cast<Peer*>(control.Peer());
+inline web::Handle HandleOf(const TControl& control) {
+  return control.Peer() ? static_cast<WebPeer*>(control.Peer())->Handle() : 0;
 }
 
 }  // namespace platform

@@ -1,33 +1,37 @@
-// The web binding of TTimer: the page's timer on a drift-free schedule
+// The web binding's timer: the page's timer on a drift-free schedule
 // (page.js).
-#include "platform/timer.h"
+#include "platform/web/toolkit.h"
 
 #include "platform/web/dom.h"
 
 namespace platform {
+namespace {
 
-class TTimerPeer {
+class WebTimer : public TTimerPeer {
  public:
-  web::Handle handle = web::NewHandle();
+  explicit WebTimer(std::function<void()> tick) {
+    web::Listen(handle_, [tick = std::move(tick)](web::EventKind kind, int, int) {
+      if (kind != web::EventKind::Tick) return false;
+      tick();
+      return true;
+    });
+  }
+  ~WebTimer() override {
+    web::StopTimer(handle_);
+    web::Unlisten(handle_);
+  }
+  bool Start(int intervalMs) override {
+    web::StartTimer(handle_, intervalMs);
+    return true;
+  }
+  void Stop() override { web::StopTimer(handle_); }
+
+ private:
+  web::Handle handle_ = web::NewHandle();
 };
 
-TTimer::TTimer(TComponent* owner) : TComponent(owner), peer_(new TTimerPeer) {
-  web::Listen(peer_->handle, [this](web::EventKind kind, int, int) {
-    if (kind == web::EventKind::Tick) Tick();
-  });
-}
+}  // namespace
 
-TTimer::~TTimer() {
-  web::StopTimer(peer_->handle);
-  web::Unlisten(peer_->handle);
-  delete peer_;
-}
-
-bool TTimer::peerStart() {
-  web::StartTimer(peer_->handle, interval_);
-  return true;
-}
-
-void TTimer::peerStop() { web::StopTimer(peer_->handle); }
+std::unique_ptr<TTimerPeer> MakeWebTimer(std::function<void()> tick) { return std::make_unique<WebTimer>(std::move(tick)); }
 
 }  // namespace platform

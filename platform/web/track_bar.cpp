@@ -1,6 +1,6 @@
-// The web binding of TTrackBar: a range input whose steps the page makes
-// itself, so that every key step, page step, drag step and release is one
-// scroll notification (page.js).
+// The web binding of TTrackBar: a range input that shows the slider's
+// position; the page sends its keys and its pointer's scroll notifications
+// (page.js keeps only the thumb's geometry).
 #include "platform/track_bar.h"
 
 #include "platform/web/peer.h"
@@ -8,38 +8,41 @@
 namespace platform {
 namespace {
 
-class TrackBarPeer : public TControlPeer {
+class TrackBarPeer : public WebPeer {
  public:
-  explicit TrackBarPeer(TTrackBar& bar) : TControlPeer(bar, web::ElementKind::TrackBar) {}
-  int position = 0;
+  explicit TrackBarPeer(TTrackBar& bar) : WebPeer(bar, web::ElementKind::TrackBar), bar_(bar) {}
+
+ protected:
+  bool ShowOwn(TShown what) override {
+    if (what != TShown::Value) return false;
+    // The page lays the track and its marks out again only for a new range.
+    const Range range{bar_.Min(), bar_.Max(), bar_.LineSize(), bar_.PageSize(), bar_.Frequency(), bar_.ValueUnit()};
+    if (!(range == range_)) {
+      range_ = range;
+      web::SetRange(Handle(), range.min, range.max, range.line, range.page, range.frequency, range.unit);
+    }
+    web::SetValue(Handle(), bar_.Position());
+    web::SetAttribute(Handle(), "aria-valuetext", bar_.ValueText());
+    return true;
+  }
+  bool OnEvent(web::EventKind kind, int code, int position) override {
+    if (kind != web::EventKind::Scroll) return false;
+    bar_.Scroll(static_cast<TScrollCode>(code), position);
+    return true;
+  }
+
+ private:
+  struct Range {
+    int min = 0, max = -1, line = 0, page = 0, frequency = 0;
+    std::string unit;
+    bool operator==(const Range&) const = default;
+  };
+  TTrackBar& bar_;
+  Range range_;
 };
 
 }  // namespace
 
-TTrackBar::TTrackBar(TComponent* owner) : TWinControl(owner) {
-  SetPeer(new TrackBarPeer(*this));
-  web::Listen(HandleOf(*this), [this](web::EventKind kind, int value, int) {
-    if (kind != web::EventKind::Change) return;
-    // The slider's own position first, so the handler reads what it shows.
-    peerSetPosition(value);
-    Changed();
-  });
-  SetTabStop(true);
-  applyRange();
-}
-
-int TTrackBar::Position() const { return PeerAs<TrackBarPeer>(*this)->position; }
-
-void TTrackBar::peerSetPosition(int position) {
-  if (position < min_) position = min_;
-  if (position > max_) position = max_;
-  PeerAs<TrackBarPeer>(*this)->position = position;
-  web::SetValue(HandleOf(*this), position);
-}
-
-void TTrackBar::applyRange() {
-  peerSetPosition(Position());
-  web::SetRange(HandleOf(*this), min_, max_, lineSize_, pageSize_, frequency_, valueUnit_);
-}
+std::unique_ptr<TControlPeer> MakeTrackBarPeer(TTrackBar& bar) { return std::make_unique<TrackBarPeer>(bar); }
 
 }  // namespace platform

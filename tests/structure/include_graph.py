@@ -8,9 +8,8 @@ A header X_part.h that the unit X includes is a part of X (the inline
 definitions of extended.h, say). A unit that includes another depends on it. The check fails on any circle of
 such dependencies, and on an include of application.h in the toolkit-free
 layer outside the application's own unit; it prints the units in an order
-where each comes after all it includes. (The binding stands above the whole
-layer: its sources define the members that the layer's headers mark as the
-binding's, and may include any of them.)
+where each comes after all it includes. (A binding stands above the whole
+layer: it fills the contract of peer.h, and may include any of its headers.)
 
     include_graph.py SOURCE_DIR
 """

@@ -15,7 +15,6 @@
 
 #include "platform/canvas.h"
 #include "platform/glyph_source.h"
-#include "platform/qt/glyphs.h"
 #include "platform/qt/toolkit.h"
 #include "render/scene.h"
 
@@ -58,9 +57,9 @@ int main(int argc, char** argv) {
   std::vector<Asked> asked;
   platform::SetGlyphSource([&](const platform::TGlyphFont& font, const std::string& text) {
     for (const Asked& a : asked)
-      if (a.font == font && a.text == text) return platform::TGlyphMask{};
+      if (a.font == font && a.text == text) return platform::TGlyphCoverage{};
     asked.push_back({font, text});
-    return platform::TGlyphMask{};
+    return platform::TGlyphCoverage{};
   });
   for (const bool scale : {false, true}) {
     platform::TBitmap bitmap(kWidth, kHeight);
@@ -69,7 +68,7 @@ int main(int argc, char** argv) {
     render::DrawBall(canvas, 0);
   }
 
-  platform::InstallGlyphSource();
+  platform::InstallToolkitServices();
   std::string runs, texts;
   std::size_t first = 0;
   for (const Asked& a : asked) {

@@ -1,0 +1,146 @@
+#pragma once
+// The whole duty of a toolkit binding, in one place. The controls keep their
+// state and rules themselves (a slider its position and steps, a field its
+// text and keys, a spinner its repeat, a form its tab order and first focus);
+// a binding only shows that state and delivers the pupil's input. Each
+// binding fills this contract once: one TToolkit object (qt/, web/, and the
+// headless one of the tests), which makes one TControlPeer per control.
+//
+// Input comes back through the controls' own members: KeyDown/KeyUp and
+// FocusEntered of TWinControl, TTrackBar::Scroll, TUpDown::BeginPress and
+// EndPress, TButton::Click, TEdit::TextEdited, TForm::Activated and
+// OpenContextMenu, TTimer::Tick.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dispatch.h"
+#include "platform/graphics_types.h"
+
+namespace platform {
+
+class TApplication;
+class TControl;
+class TForm;
+class TPopupMenu;
+struct TGlyphFont;
+
+// The keys that a control gives a meaning to; a binding passes every other
+// key as Other (and the keypad's arrows as the arrows).
+enum class TKey { Other, Left, Right, Up, Down, PageUp, PageDown, Home, End, Tab, Enter, Space };
+
+// The modifiers held with a key.
+enum TShiftState : unsigned { ssNone = 0, ssShift = 1, ssCtrl = 2, ssAlt = 4, ssMeta = 8 };
+inline constexpr unsigned kShortcutModifiers = ssCtrl | ssAlt | ssMeta;
+
+// The kind of native control that a control needs.
+enum class TControlKind { Form, Panel, Label, Image, TrackBar, Button, Edit, UpDown };
+
+// What of a control's state a peer is asked to show. The peer reads the
+// state from its control (Caption, Text, Position, BevelRings, ...).
+enum class TShown {
+  Parent,                 // the control moved into another parent, or out of any
+  Bounds,                 // BoundsRect
+  Font,                   // Font(), the colour of the text included
+  Color,                  // Color()
+  Text,                   // the caption of a label, button or form, the text of a field
+  ReadOnly,               // TEdit::ReadOnly
+  SelectAll,              // a field selects its whole text (focus by the keyboard)
+  Value,                  // a slider's Position and range, ticks and unit
+  Pressed,                // the spinner's arrow shown pressed (TUpDown::Pressed)
+  Repaint,                // the look changed (an image's canvas, a panel's bevels): paint it again
+  AccessibleName,         // TControl::AccessibleName
+  AccessibleDescription,  // TControl::AccessibleDescription
+  TabStop,                // whether Tab and a click give the control the focus
+  Layout,                 // a form's layout extent, tab order and outer size, once loaded
+  Visible,                // a form shown (Visible) or closed
+  Maximized,              // a form shown maximised
+};
+
+// The binding's side of one control: made by the toolkit for the control,
+// destroyed with it (and the native control with the peer).
+class TControlPeer {
+ public:
+  virtual ~TControlPeer() = default;
+  virtual void Show(TShown what) = 0;
+  // Gives the native control the keyboard focus.
+  virtual void TakeFocus() = 0;
+};
+
+// The binding's timer: calls its tick every period from Start until Stop.
+class TTimerPeer {
+ public:
+  virtual ~TTimerPeer() = default;
+  // Starts, or restarts, with a period; false when the system has no timer.
+  virtual bool Start(int intervalMs) = 0;
+  virtual void Stop() = 0;
+};
+
+// A text drawn by the toolkit: its cells (advance width x line height), the
+// baseline's distance below the cells' top, and how much of each pixel of a
+// mask with margin pixels around the cells the glyphs cover, 0 to 255.
+struct TGlyphCoverage {
+  int width = 0;
+  int height = 0;
+  int margin = 0;
+  int maskWidth = 0;
+  int maskHeight = 0;
+  std::vector<std::uint8_t> coverage;  // maskWidth x maskHeight, row by row
+};
+
+class TToolkit {
+ public:
+  virtual ~TToolkit() = default;
+
+  // The controls' native controls, and the one-line text size in a font.
+  virtual std::unique_ptr<TControlPeer> MakePeer(TControl& control, TControlKind kind) = 0;
+  virtual TPoint TextExtent(const TControlFont& font, const std::string& text) = 0;
+
+  // A timer on the GUI thread.
+  virtual std::unique_ptr<TTimerPeer> MakeTimer(std::function<void()> tick) = 0;
+
+  // Opens the menu's items at a point of the screen; the chosen item's
+  // Click follows, now or when the pupil chooses.
+  virtual void ShowMenu(TPopupMenu& menu, int screenX, int screenY) = 0;
+
+  // The modal error box over the whole application; timers go on meanwhile
+  // and the focus returns to where it was. False when no box can be shown.
+  virtual bool ShowErrorBox(const TErrorBoxRequest& request, const TForm* owner) = 0;
+  // Ends a press or drag that holds the pointer, before a box opens.
+  virtual void ReleasePointerCapture() = 0;
+
+  // A text's glyphs without antialiasing, for the canvas.
+  virtual TGlyphCoverage RenderText(const TGlyphFont& font, const std::string& text) = 0;
+
+  // The decimal separator of the system's locale now (UTF-8).
+  virtual std::string SystemDecimalSeparator() = 0;
+
+  // The one line that says why no display can be had, or empty.
+  virtual std::string NoDisplayMessage(int argc, char** argv) = 0;
+  // Brings the toolkit up (unless the program did already), with the
+  // application's icon and the window's fonts.
+  virtual void Initialize(TApplication& application, int& argc, char** argv) = 0;
+  // TApplication::Initialize with the toolkit's own start-up messages held
+  // back: a toolkit that cannot start ends the process here with exit code 2
+  // after one line on stderr that names the cause. Returns the line for a
+  // display that cannot show the window, or empty.
+  virtual std::string InitializeGuarded(TApplication& application, int& argc, char** argv) = 0;
+  // How much address space the toolkit needs free to start (0: none).
+  virtual std::size_t StartHeadroom() const = 0;
+  // The title and version, as the system shows them.
+  virtual void NamesChanged(const TApplication& application) = 0;
+  // Dispatches events until the main form closes (or returns at once where
+  // the system dispatches them itself), ends that loop, takes the toolkit down.
+  virtual void Run() = 0;
+  virtual void Terminate() = 0;
+  virtual void Shutdown() = 0;
+};
+
+// The toolkit of the binding that the program is linked with.
+TToolkit& Toolkit();
+
+}  // namespace platform
