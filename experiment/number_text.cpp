@@ -48,13 +48,7 @@ Extended ExactInteger(const std::string& digits, bool nonzeroTail) {
     const std::size_t count = std::min<std::size_t>(9, digits.size() - at);
     std::uint32_t factor = 1;
     for (std::size_t k = 0; k < count; ++k) factor *= 10;
-    std::uint64_t carry = std::stoul(digits.substr(at, count));
-    for (std::uint32_t& limb : limbs) {
-      const std::uint64_t v = std::uint64_t{limb} * factor + carry;
-      limb = static_cast<std::uint32_t>(v);
-      carry = v >> 32;
-    }
-    if (carry != 0) limbs.push_back(static_cast<std::uint32_t>(carry));
+    Extended::MultiplyAdd(limbs, factor, static_cast<std::uint32_t>(std::stoul(digits.substr(at, count))));
   }
   return Extended::FromInteger(limbs, nonzeroTail);
 }

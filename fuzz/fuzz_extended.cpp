@@ -12,7 +12,6 @@
 
 #include "fuzz/fuzz_support.h"
 #include "platform/extended.h"
-#include "platform/extended_native.h"
 
 namespace {
 

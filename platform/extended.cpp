@@ -23,7 +23,6 @@ struct Unpacked {
   std::uint64_t m;
 };
 
-
 Unpacked Unpack(Extended x) {
   int e = x.BiasedExponent();
   if (e == 0) e = 1;  // denormals (and the leading bit of pseudo-denormals) share the least exponent
@@ -62,78 +61,83 @@ Extended NaNOf(Extended a, Extended b) {
   return Quieted(a.IsNaN() ? a : b);
 }
 
-// The exact value s * 2^e rounded to a binary format of `precision` bits
-// (leading bit included) whose normals have exponents emin to emax: to
-// nearest, ties to even, with gradual underflow. A set lowest bit of s may
-// stand for bits further down (a sticky bit), provided it lies at least two
-// places below the rounding position, which the callers make sure of.
+// The one rounding of every operation, to nearest with ties to even, with
+// gradual underflow: into the format itself, and into the double and the
+// 64-bit integer for the conversions. The exact value is
+//   (sig + extra / 2^64) * 2^(lead - 63),
+// sig with its leading bit at bit 63, so lead is the exponent of that bit;
+// extra holds the bits below sig, or at least whether any is set below its
+// top bit (a sticky bit, set in its lowest bit; sound whenever it lies below
+// the rounding position, which is at bit 63 of extra or above).
+//
+// The target keeps `precision` bits (leading bit included) where the leading
+// bit lies from 2^emin to 2^emax; below 2^emin, its denormals, it keeps the
+// places down to 2^(emin - precision + 1) only. A target whose least place
+// is 2^0 that way rounds to an integer.
 struct Rounded {
-  std::uint64_t m;  // below 2^precision; its leading bit is clear for denormals
-  std::int64_t q;   // value = m * 2^q
-  bool overflow;
+  std::uint64_t m;    // below 2^precision; its leading bit is clear for a denormal
+  std::int64_t lead;  // the exponent of m's leading bit when it is set
+  bool overflow;      // beyond emax after the rounding
 };
 
+// Inlined into each operation, where the constants of the target fold in.
 template <int precision, int emin, int emax>
-Rounded RoundToFormat(std::int64_t e, Wide s) {
-  const int length = s.BitLength();  // s != 0
-  const std::int64_t lead = e + length - 1;
-  const std::int64_t q = (lead > emin ? lead : emin) - (precision - 1);
-  const std::int64_t shift = q - e;
-  std::uint64_t m = 0;
-  std::int64_t resultQ = q;
-  if (shift <= 0) {
-    m = s.ShiftLeft(static_cast<int>(-shift)).lo;  // exact: the result has room for every bit of s
-  } else {
-    bool roundBit = false, sticky = false;
-    if (shift > 128) {
-      sticky = true;
+[[gnu::always_inline]] constexpr Rounded RoundNearestEven(std::int64_t lead, std::uint64_t sig, std::uint64_t extra) {
+  static_assert(precision >= 2 && precision <= 64);
+  constexpr int kDropped = 64 - precision;  // sig's bits below a normal's kept ones
+  constexpr std::uint64_t kLeading = std::uint64_t{1} << (precision - 1);
+  // The kept bits, one up where the dropped ones are above one half of the
+  // last kept place, or exactly one half and the last kept bit is odd.
+  auto nearest = [](std::uint64_t kept, bool roundBit, bool sticky) -> std::uint64_t {
+    return kept + static_cast<std::uint64_t>(roundBit && (sticky || (kept & 1) != 0));
+  };
+  // A normal before the rounding; one compare covers both ends.
+  if (static_cast<std::uint64_t>(lead - emin) <= static_cast<std::uint64_t>(emax - emin)) [[likely]] {
+    std::uint64_t m = 0;
+    if constexpr (kDropped == 0) {
+      m = nearest(sig, (extra >> 63) != 0, (extra << 1) != 0);
     } else {
-      const int n = static_cast<int>(shift);
-      m = n == 128 ? 0 : s.ShiftRight(n).lo;
-      roundBit = s.ShiftRight(n - 1).lo & 1;
-      sticky = s.AnyBelow(n - 1);
+      const bool sticky = (sig & ((std::uint64_t{1} << (kDropped - 1)) - 1)) != 0 || extra != 0;
+      m = nearest(sig >> kDropped, ((sig >> (kDropped - 1)) & 1) != 0, sticky);
     }
-    if (roundBit && (sticky || (m & 1))) {
-      ++m;
-      if (m == (precision < 64 ? std::uint64_t{1} << (precision % 64) : 0)) {
-        // Carried out of the mantissa: one more exponent, and a leading bit only.
-        m = std::uint64_t{1} << (precision - 1);
-        ++resultQ;
-      }
+    bool overflow = false;
+    if (m == kLeading << 1) {  // carried out of the kept bits (wrapped to 0 for 64 of them)
+      m = kLeading;
+      overflow = ++lead > emax;
     }
+    return {m, lead, overflow};
   }
-  const bool overflow = m != 0 && resultQ + (64 - std::countl_zero(m)) - 1 > emax;
-  return {m, resultQ, overflow};
+  if (lead > emax) return {0, lead, true};
+  // A denormal: fewer places kept, the least of them fixed. One that carries
+  // into the leading bit is the least normal, and needs nothing more.
+  const std::int64_t shift = kDropped + (emin - lead);
+  std::uint64_t m = 0;
+  if (shift < 64) {
+    const bool sticky = (sig & ((std::uint64_t{1} << (shift - 1)) - 1)) != 0 || extra != 0;
+    m = nearest(sig >> shift, ((sig >> (shift - 1)) & 1) != 0, sticky);
+  } else if (shift == 64) {
+    m = nearest(0, (sig >> 63) != 0, (sig << 1) != 0 || extra != 0);
+  }  // further down: below half the least place, which gives 0
+  return {m, emin, false};
 }
 
-Extended Pack(bool negative, std::int64_t e, Wide s) {
+// Into the format: every arithmetic operation ends here.
+[[gnu::always_inline]] inline Extended RoundPack(bool negative, std::int64_t lead, std::uint64_t sig,
+                                                 std::uint64_t extra) {
+  const Rounded r = RoundNearestEven<64, 1 - kBias, kBias>(lead, sig, extra);
+  if (r.overflow) [[unlikely]] return Infinite(negative);
+  // A denormal's field is 0 (and so is zero's).
+  const int field = (r.m & kLeadingBit) ? static_cast<int>(r.lead + kBias) : 0;
+  return Extended::FromBits(static_cast<std::uint16_t>(SignField(negative) | field), r.m);
+}
+
+// The exact value s * 2^e, for s of up to 128 bits whose lowest may be
+// sticky: its leading bit moved to the top, then rounded.
+Extended RoundPackWide(bool negative, std::int64_t e, Wide s) {
   if (s.IsZero()) return Zero(negative);
-  const Rounded r = RoundToFormat<64, 1 - kBias, kBias>(e, s);
-  if (r.overflow) return Infinite(negative);
-  if (r.m == 0) return Zero(negative);
-  const int biased = (r.m & kLeadingBit) ? static_cast<int>(r.q + 63 + kBias) : 0;
-  return Extended::FromBits(static_cast<std::uint16_t>(SignField(negative) | biased), r.m);
-}
-
-// Shifts right by n, keeping whether anything fell off in the lowest bit.
-Wide ShiftRightJam(Wide s, std::int64_t n) {
-  if (n <= 0) return s;
-  if (n >= 128) return {0, s.IsZero() ? 0u : 1u};
-  const int k = static_cast<int>(n);
-  Wide r = s.ShiftRight(k);
-  if (s.AnyBelow(k)) r.lo |= 1;
-  return r;
-}
-
-// Exact products and quotients with the limbs of a big integer.
-void MultiplyAdd(std::vector<std::uint32_t>& limbs, std::uint32_t factor, std::uint32_t addend) {
-  std::uint64_t carry = addend;
-  for (std::uint32_t& limb : limbs) {
-    const std::uint64_t v = std::uint64_t{limb} * factor + carry;
-    limb = static_cast<std::uint32_t>(v);
-    carry = v >> 32;
-  }
-  if (carry != 0) limbs.push_back(static_cast<std::uint32_t>(carry));
+  const int length = s.BitLength();
+  s = s.ShiftLeft(128 - length);
+  return RoundPack(negative, e + length - 1, s.hi, s.lo);
 }
 
 // An integer of limbs, rounded once; a nonzero tail below it is sticky.
@@ -152,24 +156,15 @@ Extended RoundInteger(std::span<const std::uint32_t> limbs, bool nonzeroTail) {
   for (std::size_t i = 0; i + taken < n && !sticky; ++i) sticky = limbs[i] != 0;
   if (sticky) top.lo |= 1;  // n > 4 here, or a tail below at least 97 bits
   const std::int64_t e = static_cast<std::int64_t>(32 * (n - taken));
-  return Pack(false, e, top);
+  return RoundPackWide(false, e, top);
 }
 
-}  // namespace
-
-namespace extended_portable {
-
-Extended Add(Extended a, Extended b) {
-  if (!Ordinary(a) || !Ordinary(b)) {
-    if (a.IsNaN() || b.IsNaN()) return NaNOf(a, b);
-    if (a.IsInfinite()) return b.IsInfinite() && a.SignBit() != b.SignBit() ? Indefinite() : a;
-    if (b.IsInfinite()) return b;
-    if (b.IsZero()) return a.IsZero() ? Zero(a.SignBit() && b.SignBit()) : a;
-    if (a.IsZero()) return b;
-  }
-  Unpacked x = Unpack(a), y = Unpack(b);
-  // x the larger in magnitude: a larger q belongs to a normal, which exceeds
-  // anything of a smaller q.
+// The arithmetic of each operation, on finite nonzero operands whose leading
+// bits are at the top (normals, and denormals once normalised). Inlined into
+// the operation's usual path, where both operands are normal, and into its
+// path for the special operands, which is kept out of the usual one.
+[[gnu::always_inline]] inline Extended AddNormalised(Unpacked x, Unpacked y) {
+  // x the larger in magnitude, which the order of (q, m) gives.
   {
     // Without a branch: which operand is larger is as good as random.
     const bool swap = x.q < y.q || (x.q == y.q && x.m < y.m);
@@ -180,58 +175,123 @@ Extended Add(Extended a, Extended b) {
     x.m ^= m, y.m ^= m, x.q ^= q, y.q ^= q;
     x.negative ^= n, y.negative ^= n;
   }
-  if (Ordinary(a) && Ordinary(b) && x.q - y.q < 64) {
-    // Both normal and y within 64 places of x: the exact result fits in two
-    // words, hi the place of x's mantissa and lo below it.
-    const int d = static_cast<int>(x.q - y.q);
-    const std::uint64_t yHi = y.m >> d, yLo = d == 0 ? 0 : y.m << (64 - d);
-    int field = static_cast<int>(x.q + 63 + kBias);
-    std::uint64_t hi = 0, lo = 0;
-    if (x.negative == y.negative) {
-      hi = x.m + yHi;
-      lo = yLo;
-      if (hi < x.m) {  // a carry out: one place up
-        lo = (lo >> 1) | (hi << 63);
-        hi = kLeadingBit | (hi >> 1);
-        ++field;
-      }
-    } else {
-      lo = std::uint64_t{0} - yLo;
-      hi = x.m - yHi - (yLo != 0 ? 1 : 0);
-      if (hi == 0 && lo == 0) return Zero(false);
-      // Cancellation: the leading bit back to the top, exactly.
-      const int shift = hi != 0 ? std::countl_zero(hi) : 64 + std::countl_zero(lo);
-      if (shift >= 64) {
-        hi = lo << (shift - 64);
-        lo = 0;
-      } else if (shift > 0) {
-        hi = (hi << shift) | (lo >> (64 - shift));
-        lo <<= shift;
-      }
-      field -= shift;
-    }
-    if (field >= 1 && field < 0x7FFF) {
-      const bool roundBit = (lo >> 63) != 0, sticky = (lo << 1) != 0;
-      if (roundBit && (sticky || (hi & 1))) {
-        if (++hi == 0) {
-          hi = kLeadingBit;
-          if (++field == 0x7FFF) return Infinite(x.negative);
-        }
-      }
-      return Extended::FromBits(static_cast<std::uint16_t>(SignField(x.negative) | field), hi);
-    }
-    // Beyond the normals: the general rounding below.
+  // y in two words at the places of x's mantissa (hi) and below it (lo):
+  // exact within 64 places; further down, what falls off is jammed into the
+  // lowest bit of lo, far below the rounding, where it keeps the rounding
+  // right (x's lo is zero, so a sum or difference with a jammed y stays
+  // between the same rounding points as the exact one).
+  const std::int64_t d = x.q - y.q;
+  std::uint64_t yHi = 0, yLo = 0;
+  if (d < 64) [[likely]] {
+    yHi = y.m >> d;
+    yLo = (y.m << (63 - d)) << 1;  // nothing for d = 0
+  } else if (d < 128) {
+    const int k = static_cast<int>(d - 64);
+    yLo = k == 0 ? y.m : (y.m >> k) | ((y.m << (64 - k)) != 0 ? 1 : 0);
+  } else {
+    yLo = 1;
   }
-  // 62 guard bits below each mantissa; the smaller one shifted in with its
-  // lost bits jammed into the lowest, which stays far below the rounding
-  // position even after the subtraction cancels (that cancels only for a
-  // shift of one or less, where nothing is lost).
-  const Wide sx = Wide{0, x.m}.ShiftLeft(62);
-  const Wide sy = ShiftRightJam(Wide{0, y.m}.ShiftLeft(62), x.q - y.q);
-  if (x.negative == y.negative) return Pack(x.negative, x.q - 62, sx + sy);
-  const Wide difference = sx - sy;
-  if (difference.IsZero()) return Zero(false);
-  return Pack(x.negative, x.q - 62, difference);
+  std::int64_t lead = x.q + 63;
+  std::uint64_t hi = 0, lo = 0;
+  if (x.negative == y.negative) {
+    hi = x.m + yHi;
+    lo = yLo;
+    if (hi < x.m) {  // a carry out: one place up, the lowest bit kept sticky
+      lo = (lo >> 1) | (hi << 63) | (lo & 1);
+      hi = kLeadingBit | (hi >> 1);
+      ++lead;
+    }
+  } else {
+    lo = std::uint64_t{0} - yLo;
+    hi = x.m - yHi - (yLo != 0 ? 1 : 0);
+    if (hi == 0 && lo == 0) return Zero(false);
+    // Cancellation: the leading bit back to the top, exactly. (It cancels
+    // more than one place only when y lies within one place of x, where
+    // nothing was jammed.)
+    const int shift = hi != 0 ? std::countl_zero(hi) : 64 + std::countl_zero(lo);
+    if (shift >= 64) {
+      hi = lo << (shift - 64);
+      lo = 0;
+    } else if (shift > 0) {
+      hi = (hi << shift) | (lo >> (64 - shift));
+      lo <<= shift;
+    }
+    lead -= shift;
+  }
+  return RoundPack(x.negative, lead, hi, lo);
+}
+
+[[gnu::noinline]] Extended AddSpecial(Extended a, Extended b) {
+  if (a.IsNaN() || b.IsNaN()) return NaNOf(a, b);
+  if (a.IsInfinite()) return b.IsInfinite() && a.SignBit() != b.SignBit() ? Indefinite() : a;
+  if (b.IsInfinite()) return b;
+  if (b.IsZero()) return a.IsZero() ? Zero(a.SignBit() && b.SignBit()) : a;
+  if (a.IsZero()) return b;
+  return AddNormalised(Normalised(Unpack(a)), Normalised(Unpack(b)));
+}
+
+[[gnu::always_inline]] inline Extended MulNormalised(bool negative, Unpacked x, Unpacked y) {
+  // The exact product, 127 or 128 bits, its leading bit moved to the top.
+  Wide p = extended_wide::Mul(x.m, y.m);
+  std::int64_t lead = x.q + y.q + 127;
+  if ((p.hi & kLeadingBit) == 0) {
+    p = p.ShiftLeft(1);
+    --lead;
+  }
+  return RoundPack(negative, lead, p.hi, p.lo);
+}
+
+[[gnu::noinline]] Extended MulSpecial(Extended a, Extended b) {
+  const bool negative = a.SignBit() != b.SignBit();
+  if (a.IsNaN() || b.IsNaN()) return NaNOf(a, b);
+  if (a.IsInfinite() || b.IsInfinite()) return a.IsZero() || b.IsZero() ? Indefinite() : Infinite(negative);
+  if (a.IsZero() || b.IsZero()) return Zero(negative);
+  return MulNormalised(negative, Normalised(Unpack(a)), Normalised(Unpack(b)));
+}
+
+[[gnu::always_inline]] inline Extended DivNormalised(bool negative, Unpacked x, Unpacked y) {
+  // x.m / y.m lies between 1/2 and 2: 64 or 65 quotient bits from x.m * 2^64.
+  const std::uint64_t high = x.m >= y.m ? 1 : 0;
+  std::uint64_t remainder = 0;
+  const std::uint64_t low = extended_wide::Div(high ? x.m - y.m : x.m, 0, y.m, remainder);
+  // value = (high * 2^64 + low + remainder / y.m) * 2^(x.q - y.q - 64): its
+  // 64 leading bits, then the bit below them and whether anything is below
+  // that, straight from the quotient and the remainder.
+  const std::int64_t lead = x.q - y.q - 1 + static_cast<std::int64_t>(high);
+  std::uint64_t sig = 0;
+  bool roundBit = false, sticky = false;
+  if (high) {
+    sig = kLeadingBit | (low >> 1);
+    roundBit = (low & 1) != 0;
+    sticky = remainder != 0;
+  } else {
+    sig = low;
+    // remainder / y.m against one half, without losing remainder's top bit.
+    const bool half = (remainder >> 63) == 0 && (remainder << 1) == y.m;
+    roundBit = (remainder >> 63) != 0 || (remainder << 1) >= y.m;
+    sticky = remainder != 0 && !half;
+  }
+  return RoundPack(negative, lead, sig,
+                   (static_cast<std::uint64_t>(roundBit) << 63) | static_cast<std::uint64_t>(sticky));
+}
+
+[[gnu::noinline]] Extended DivSpecial(Extended a, Extended b) {
+  const bool negative = a.SignBit() != b.SignBit();
+  if (a.IsNaN() || b.IsNaN()) return NaNOf(a, b);
+  if (a.IsInfinite()) return b.IsInfinite() ? Indefinite() : Infinite(negative);
+  if (b.IsInfinite()) return Zero(negative);
+  if (b.IsZero()) return a.IsZero() ? Indefinite() : Infinite(negative);
+  if (a.IsZero()) return Zero(negative);
+  return DivNormalised(negative, Normalised(Unpack(a)), Normalised(Unpack(b)));
+}
+
+}  // namespace
+
+namespace extended_portable {
+
+Extended Add(Extended a, Extended b) {
+  if (!Ordinary(a) || !Ordinary(b)) [[unlikely]] return AddSpecial(a, b);
+  return AddNormalised(Unpack(a), Unpack(b));
 }
 
 Extended Sub(Extended a, Extended b) {
@@ -241,62 +301,13 @@ Extended Sub(Extended a, Extended b) {
 }
 
 Extended Mul(Extended a, Extended b) {
-  const bool negative = a.SignBit() != b.SignBit();
-  if (!Ordinary(a) || !Ordinary(b)) {
-    if (a.IsNaN() || b.IsNaN()) return NaNOf(a, b);
-    if (a.IsInfinite() || b.IsInfinite()) return a.IsZero() || b.IsZero() ? Indefinite() : Infinite(negative);
-    if (a.IsZero() || b.IsZero()) return Zero(negative);
-  }
-  const Unpacked x = Unpack(a), y = Unpack(b);
-  return Pack(negative, x.q + y.q, extended_wide::Mul(x.m, y.m));
+  if (!Ordinary(a) || !Ordinary(b)) [[unlikely]] return MulSpecial(a, b);
+  return MulNormalised(a.SignBit() != b.SignBit(), Unpack(a), Unpack(b));
 }
 
 Extended Div(Extended a, Extended b) {
-  const bool negative = a.SignBit() != b.SignBit();
-  if (!Ordinary(a) || !Ordinary(b)) {
-    if (a.IsNaN() || b.IsNaN()) return NaNOf(a, b);
-    if (a.IsInfinite()) return b.IsInfinite() ? Indefinite() : Infinite(negative);
-    if (b.IsInfinite()) return Zero(negative);
-    if (b.IsZero()) return a.IsZero() ? Indefinite() : Infinite(negative);
-    if (a.IsZero()) return Zero(negative);
-  }
-  const Unpacked x = Normalised(Unpack(a)), y = Normalised(Unpack(b));
-  // x.m / y.m lies between 1/2 and 2: 64 or 65 quotient bits from x.m * 2^64,
-  // two more from the remainder, and whether anything remains.
-  const std::uint64_t high = x.m >= y.m ? 1 : 0;
-  std::uint64_t remainder = 0;
-  const std::uint64_t low = extended_wide::Div(high ? x.m - y.m : x.m, 0, y.m, remainder);
-  // value = (high * 2^64 + low + remainder / y.m) * 2^e
-  const std::int64_t e = x.q - y.q - 64;
-  const std::int64_t biased = e + 63 + high + kBias;
-  if (biased >= 1 && biased < 0x7FFF) {
-    // A normal result (before the rounding): its 64 bits and the rounding
-    // straight from the quotient and the remainder.
-    std::uint64_t m = high ? kLeadingBit | (low >> 1) : low;
-    const bool roundBit = high ? (low & 1) != 0 : ((remainder >> 63) != 0 || (remainder << 1) >= y.m);
-    const bool sticky = high ? remainder != 0 : (remainder >> 63) != 0 || (remainder << 1) != y.m;
-    int field = static_cast<int>(biased);
-    m += static_cast<std::uint64_t>(roundBit) & (static_cast<std::uint64_t>(sticky) | (m & 1));
-    if (m == 0) {  // carried out of the mantissa
-      m = kLeadingBit;
-      if (++field == 0x7FFF) return Infinite(negative);
-    }
-    return Extended::FromBits(static_cast<std::uint16_t>(SignField(negative) | field), m);
-  }
-  // Near the ends of the range: two more quotient bits and a sticky one for
-  // the general rounding, which knows the denormals and the overflow.
-  std::uint64_t extra = 0;
-  for (int i = 0; i < 2; ++i) {  // without branches: the bits are as good as random
-    const std::uint64_t carry = remainder >> 63;
-    remainder <<= 1;
-    const std::uint64_t take = carry | (remainder >= y.m ? 1u : 0u);
-    remainder -= y.m & (std::uint64_t{0} - take);
-    extra = (extra << 1) | take;
-  }
-  Wide quotient = Wide{high, low}.ShiftLeft(2);
-  quotient.lo |= extra;
-  if (remainder != 0) quotient.lo |= 1;  // 66 bits or more, so two places below the rounding
-  return Pack(negative, x.q - y.q - 66, quotient);
+  if (!Ordinary(a) || !Ordinary(b)) [[unlikely]] return DivSpecial(a, b);
+  return DivNormalised(a.SignBit() != b.SignBit(), Unpack(a), Unpack(b));
 }
 
 int Compare(Extended a, Extended b) {
@@ -324,13 +335,13 @@ double ToDouble(Extended x) {
   } else if (x.IsInfinite()) {
     bits = 0x7FF0000000000000u;
   } else if (!x.IsZero()) {
-    const Unpacked u = Unpack(x);
-    const Rounded r = RoundToFormat<53, -1022, 1023>(u.q, Wide{0, u.m});
+    const Unpacked u = Normalised(Unpack(x));
+    const Rounded r = RoundNearestEven<53, -1022, 1023>(u.q + 63, u.m, 0);
     if (r.overflow) {
       bits = 0x7FF0000000000000u;
     } else if (r.m != 0) {
       const std::uint64_t leading = std::uint64_t{1} << 52;
-      const std::uint64_t biased = (r.m & leading) ? static_cast<std::uint64_t>(r.q + 52 + 1023) : 0;
+      const std::uint64_t biased = (r.m & leading) ? static_cast<std::uint64_t>(r.lead + 1023) : 0;
       bits = (biased << 52) | (r.m & (leading - 1));
     }
   }
@@ -354,19 +365,25 @@ std::int32_t TruncToInt32(Extended x) {
 
 std::uint64_t RoundToUInt64(Extended x) {
   if (x.IsZero()) return 0;
-  const Unpacked u = Unpack(x);
-  if (u.q >= 0) return u.q == 0 ? u.m : 0;  // only q = 0 lies below 2^64
-  const std::int64_t shift = -u.q;
-  if (shift > 64) return 0;  // below one half
-  const int n = static_cast<int>(shift);
-  std::uint64_t m = n == 64 ? 0 : u.m >> n;
-  const bool roundBit = (u.m >> (n - 1)) & 1;
-  const bool sticky = n > 1 && (u.m << (65 - n)) != 0;
-  if (roundBit && (sticky || (m & 1))) ++m;
-  return m;
+  const Unpacked u = Normalised(Unpack(x));
+  const std::int64_t lead = u.q + 63;
+  if (lead > 63) return 0;  // 2^64 or more: outside the range
+  // The integers below 2^64 are the denormals of a 64-bit format whose least
+  // place is 2^0.
+  return RoundNearestEven<64, 63, 63>(lead, u.m, 0).m;
 }
 
 }  // namespace extended_portable
+
+void Extended::MultiplyAdd(std::vector<std::uint32_t>& limbs, std::uint32_t factor, std::uint32_t addend) {
+  std::uint64_t carry = addend;
+  for (std::uint32_t& limb : limbs) {
+    const std::uint64_t v = std::uint64_t{limb} * factor + carry;
+    limb = static_cast<std::uint32_t>(v);
+    carry = v >> 32;
+  }
+  if (carry != 0) limbs.push_back(static_cast<std::uint32_t>(carry));
+}
 
 Extended Extended::FromInteger(std::span<const std::uint32_t> limbs, bool nonzeroTail) {
   return RoundInteger(limbs, nonzeroTail);

@@ -6,11 +6,11 @@
 // gives infinity, and small results fall gradually into the denormals.
 //
 // The portable implementation (extended.cpp) does this with integer
-// arithmetic and runs anywhere. Where the processor has the format itself
-// (x86-64) the operations may use it instead, as a fast path that gives the
-// very same bits; define VELMORA_EXTENDED_PORTABLE to use the portable one
-// there too. tests/test_extended.cpp and fuzz/fuzz_extended.cpp hold both to
-// the same results.
+// arithmetic and runs anywhere; every one of its operations ends in the same
+// rounding. Where the processor has the format itself (x86-64) the operators
+// use it instead, as a fast path that gives the very same bits; which of the
+// two a build uses is decided in extended_config.h. tests/test_extended.cpp
+// and fuzz/fuzz_extended.cpp hold both to the same results.
 //
 // No toolkit header here.
 
@@ -19,13 +19,9 @@
 #include <cstdint>
 #include <span>
 #include <type_traits>
+#include <vector>
 
-#if !defined(VELMORA_EXTENDED_PORTABLE) && defined(__x86_64__) && defined(__SIZEOF_LONG_DOUBLE__) && \
-    __SIZEOF_LONG_DOUBLE__ == 16 && defined(__LDBL_MANT_DIG__) && __LDBL_MANT_DIG__ == 64
-#define VELMORA_EXTENDED_NATIVE 1
-#else
-#define VELMORA_EXTENDED_NATIVE 0
-#endif
+#include "platform/extended_config.h"
 
 namespace platform {
 
@@ -62,6 +58,9 @@ class Extended {
   // sticky bit in the rounding, which is sound only for an integer of at
   // least 2^65 (then the tail lies two places below the rounding or more).
   static Extended FromInteger(std::span<const std::uint32_t> limbs, bool nonzeroTail = false);
+  // How such an integer is gathered, a digit group at a time: limbs becomes
+  // limbs * factor + addend, exactly, with one more limb where it needs one.
+  static void MultiplyAdd(std::vector<std::uint32_t>& limbs, std::uint32_t factor, std::uint32_t addend);
   // The raw encoding, as the processor stores it.
   static constexpr Extended FromBits(std::uint16_t signExponent, std::uint64_t mantissa) {
     Extended x;
@@ -157,26 +156,17 @@ std::uint64_t RoundToUInt64(Extended x);
 
 }  // namespace platform
 
-#if VELMORA_EXTENDED_NATIVE
-namespace platform::extended_native {
-// Defined in extended_native.h, which may be the header that included this one.
-inline Extended FromDouble(double value);
-inline Extended Add(Extended a, Extended b);
-inline Extended Sub(Extended a, Extended b);
-inline Extended Mul(Extended a, Extended b);
-inline Extended Div(Extended a, Extended b);
-inline int Compare(Extended a, Extended b);
-inline double ToDouble(Extended x);
-inline std::int32_t TruncToInt32(Extended x);
-inline std::uint64_t RoundToUInt64(Extended x);
-}  // namespace platform::extended_native
+#if VELMORA_EXTENDED_HAS_NATIVE
 #include "platform/extended_native.h"
-#define VELMORA_EXTENDED_OPS extended_native
-#else
-#define VELMORA_EXTENDED_OPS extended_portable
 #endif
 
 namespace platform {
+// The implementation that the operators use.
+#if VELMORA_EXTENDED_NATIVE
+namespace extended_ops = extended_native;
+#else
+namespace extended_ops = extended_portable;
+#endif
 
 constexpr Extended extended_portable::FromDouble(double value) {
 #if defined(__cpp_lib_bit_cast)
@@ -206,25 +196,23 @@ constexpr Extended::Extended(double value) : Extended() {
   if (std::is_constant_evaluated()) {
     *this = extended_portable::FromDouble(value);
   } else {
-    *this = VELMORA_EXTENDED_OPS::FromDouble(value);
+    *this = extended_ops::FromDouble(value);
   }
 }
-inline Extended operator+(Extended a, Extended b) { return VELMORA_EXTENDED_OPS::Add(a, b); }
-inline Extended operator-(Extended a, Extended b) { return VELMORA_EXTENDED_OPS::Sub(a, b); }
-inline Extended operator*(Extended a, Extended b) { return VELMORA_EXTENDED_OPS::Mul(a, b); }
-inline Extended operator/(Extended a, Extended b) { return VELMORA_EXTENDED_OPS::Div(a, b); }
-inline bool operator==(Extended a, Extended b) { return VELMORA_EXTENDED_OPS::Compare(a, b) == 0; }
-inline bool operator<(Extended a, Extended b) { return VELMORA_EXTENDED_OPS::Compare(a, b) == -1; }
+inline Extended operator+(Extended a, Extended b) { return extended_ops::Add(a, b); }
+inline Extended operator-(Extended a, Extended b) { return extended_ops::Sub(a, b); }
+inline Extended operator*(Extended a, Extended b) { return extended_ops::Mul(a, b); }
+inline Extended operator/(Extended a, Extended b) { return extended_ops::Div(a, b); }
+inline bool operator==(Extended a, Extended b) { return extended_ops::Compare(a, b) == 0; }
+inline bool operator<(Extended a, Extended b) { return extended_ops::Compare(a, b) == -1; }
 inline bool operator<=(Extended a, Extended b) {
-  const int order = VELMORA_EXTENDED_OPS::Compare(a, b);
+  const int order = extended_ops::Compare(a, b);
   return order == -1 || order == 0;
 }
-inline double Extended::ToDouble() const { return VELMORA_EXTENDED_OPS::ToDouble(*this); }
-inline std::int32_t Extended::TruncToInt32() const { return VELMORA_EXTENDED_OPS::TruncToInt32(*this); }
+inline double Extended::ToDouble() const { return extended_ops::ToDouble(*this); }
+inline std::int32_t Extended::TruncToInt32() const { return extended_ops::TruncToInt32(*this); }
 // Integer work in either implementation; the C library's rint that the
 // native one would call costs more than it.
 inline std::uint64_t Extended::RoundToUInt64() const { return extended_portable::RoundToUInt64(*this); }
 
 }  // namespace platform
-
-#undef VELMORA_EXTENDED_OPS

@@ -2,18 +2,18 @@
 // The fast path of Extended on x86-64: the processor's own 80-bit format,
 // which rounds exactly as the portable implementation does (to nearest, ties
 // to even, 64-bit precision, with denormals). This is the one place where the
-// compiler's extended type appears. Included by extended.h, and by the tests,
-// the fuzzer and the benchmark that compare the two implementations.
+// compiler's extended type appears. A part of extended.h, which includes it
+// where extended_config.h finds the format (the operators use it unless the
+// build asks for the portable implementation); include extended.h instead.
 
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
-#include "platform/extended.h"
-
-#if defined(__x86_64__) && defined(__LDBL_MANT_DIG__) && __LDBL_MANT_DIG__ == 64
-#define VELMORA_EXTENDED_HAS_NATIVE 1
+#if !defined(VELMORA_EXTENDED_HAS_NATIVE) || !VELMORA_EXTENDED_HAS_NATIVE
+#error "platform/extended_native.h is a part of platform/extended.h, for a processor that has the format"
+#endif
 
 namespace platform::extended_native {
 
@@ -63,7 +63,3 @@ inline std::int32_t TruncToInt32(Extended x) {
 inline std::uint64_t RoundToUInt64(Extended x) { return static_cast<std::uint64_t>(std::rint(ToNative(x))); }
 
 }  // namespace platform::extended_native
-
-#else
-#define VELMORA_EXTENDED_HAS_NATIVE 0
-#endif

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "platform/extended.h"
-#include "platform/extended_native.h"
 #include "platform/extended_wide.h"
 #include "support/extended_print.h"
 
@@ -71,6 +70,12 @@ TEST(Extended, EachOperationRoundsItsExactResultOnce) {
       {"cancellation to zero is +0 from the negative side too", '+', -0.1, 0.1, 0},
       {"-0 + -0 stays -0", '+', -Extended(), -Extended(), -Extended()},
       {"an operand far below only rounds", '-', 1, Pow2(-200), 1},
+      {"a tie below 1 goes to the even 1", '-', 1, Pow2(-65), 1},
+      {"bits far below break that tie downward", '-', 1, Extended::FromBits(16383 - 65, kLead | 1),
+       Extended::FromBits(16382, ~0ULL)},
+      {"a denormal beside 1 only rounds", '+', 1, Denormal(1), 1},
+      {"the least normal less the least denormal", '-', kLeastNormal, Denormal(1), Denormal(kLead - 1)},
+      {"normals cancel into a denormal", '-', Extended::FromBits(1, kLead | 1), kLeastNormal, Denormal(1)},
       {"1/3", '/', 1, 3, Extended::FromBits(0x3FFD, 0xAAAAAAAAAAAAAAAB)},
       {"2/3", '/', 2, 3, Extended::FromBits(0x3FFE, 0xAAAAAAAAAAAAAAAB)},
       {"1/10, the extended tenth", '/', 1, 10, Extended::FromBits(0x3FFB, 0xCCCCCCCCCCCCCCCD)},
@@ -85,6 +90,11 @@ TEST(Extended, EachOperationRoundsItsExactResultOnce) {
       {"the largest denormal and the least make the least normal", '+', Denormal(kLead - 1), Denormal(1), kLeastNormal},
       {"denormals multiply back into the normals", '*', Denormal(kLead >> 1), Pow2(100), Pow2(-16283)},
       {"a denormal divided rounds to the denormal grid", '/', Denormal(5), 2, Denormal(2)},
+      {"a quotient just above a denormal tie rounds up", '/', Denormal(5), AtOne(~0ULL), Denormal(3)},
+      {"a quotient just below a denormal tie rounds down", '/', Denormal(5), Extended::FromBits(16384, kLead | 1),
+       Denormal(2)},
+      {"a product just above a denormal tie rounds up", '*', Denormal(5), Extended::FromBits(16382, kLead | 1),
+       Denormal(3)},
       {"deep underflow gives a signed zero", '*', -Extended(kLeastNormal), kLeastNormal, -Extended()},
       {"infinity minus infinity is NaN", '-', kInf, kInf, kNaN},
       {"zero times infinity is NaN", '*', 0, kInf, kNaN},
@@ -297,7 +307,9 @@ TEST(ExtendedNative, TheProgramsArithmeticAgrees) {
       const Extended p = k >= 0 ? portable::Mul(magnitude, power) : portable::Div(magnitude, power);
       const Extended n = k >= 0 ? native::Mul(magnitude, power) : native::Div(magnitude, power);
       ASSERT_TRUE(p.SameBits(n)) << value << " " << k;
-      if (p < Pow2(64)) ASSERT_EQ(portable::RoundToUInt64(p), native::RoundToUInt64(n)) << value << " " << k;
+      if (p < Pow2(64)) {
+        ASSERT_EQ(portable::RoundToUInt64(p), native::RoundToUInt64(n)) << value << " " << k;
+      }
     }
   }
   for (int start : {0, 40, 160, 200}) {
