@@ -601,6 +601,12 @@ var VelmoraPage = (function () {
   }, true);
   document.addEventListener('pointerdown', function () { keyboardFocus = false; }, true);
   window.addEventListener('resize', place);
+  // Served from the folder that ./dev web writes (its index.html names its
+  // service worker), the page keeps itself for offline use; the single file
+  // and file:// register nothing.
+  var worker = document.querySelector('meta[name=velmora-worker]');
+  if (worker && /^https?:$/.test(location.protocol) && navigator.serviceWorker)
+    navigator.serviceWorker.register(worker.content).catch(function () { /* the lesson runs online as before */ });
   window.addEventListener('languagechange', function () { send(0, EV.LOCALE); });
   watchRatio();
 

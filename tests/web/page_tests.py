@@ -537,6 +537,46 @@ def test_self_contained(args, page):
         server.shutdown()
 
 
+def test_offline(args, page):
+    """The folder for a web server: served on 127.0.0.1 the page is
+    installable, keeps itself, and runs the lesson after the server stops."""
+    site = os.path.join(os.path.dirname(os.path.abspath(args.page)), 'site')
+    asked = []
+
+    class Handler(http.server.SimpleHTTPRequestHandler):
+        def log_message(self, *a):
+            pass
+
+        def send_head(self):
+            asked.append(self.path)
+            return super().send_head()
+
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(Handler, directory=site))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    url = 'http://127.0.0.1:%d/' % server.server_port
+    try:
+        page.open(url)
+        page.driver.set_script_timeout(20)
+        page.driver.execute_async_script("var done = arguments[arguments.length - 1];"
+                                         "navigator.serviceWorker.ready.then(function () { done(true); });")
+        manifest = page.driver.execute_cdp_cmd('Page.getAppManifest', {})
+        check(not manifest.get('errors'), 'the manifest: %s' % manifest.get('errors'))
+        check(json.loads(manifest['data'])['name'] == 'Velmora 斜面を転がるビー玉', 'the manifest\'s name')
+        errors = page.driver.execute_cdp_cmd('Page.getInstallabilityErrors', {}).get('installabilityErrors')
+        check(errors == [], 'not installable: %s' % errors)
+        check('/favicon.ico' not in asked, 'the browser asked for /favicon.ico')
+    finally:
+        server.shutdown()
+        server.server_close()
+    # No server: the kept copy.
+    page.open(url)
+    check(page.js('return !!navigator.serviceWorker.controller;'), 'the page is not served by its worker')
+    check(page.message() == PLACING, 'offline: the placing instruction')
+    page.keys(Keys.END)
+    page.click(page.button('実験スタート'))
+    wait_for(lambda: page.message() == FINISHED, 5, 'a run offline')
+
+
 TESTS = {name[5:]: f for name, f in globals().items() if name.startswith('test_')}
 
 

@@ -24,6 +24,7 @@ import argparse
 import base64
 import io
 import sys
+import unicodedata
 
 from fontTools import subset
 from fontTools.ttLib import TTFont
@@ -38,7 +39,7 @@ def characters(sources):
     chars = {chr(c) for c in range(0x20, 0x7F)}
     for path in sources:
         with open(path, encoding='utf-8') as f:
-            chars.update(c for c in f.read() if ord(c) > 0x7F and c.isprintable())
+            chars.update(c for c in f.read() if ord(c) > 0x7F and unicodedata.category(c)[0] != 'C')
     return ''.join(sorted(chars))
 
 

@@ -1,0 +1,359 @@
+"""The three engines that pupils' devices bring, driven alike:
+
+    browser = open_browser('chromium' | 'firefox' | 'webkit', work_dir)
+    browser.get(url); browser.js(script, *args); browser.actions([...])
+    browser.viewport(width, height); browser.screenshot(path); browser.errors()
+
+Chromium through chromedriver (Debian's chromium-driver), Firefox ESR through
+its own Marionette protocol (no geckodriver: a socket and JSON), WebKitGTK
+through WebKitWebDriver (Debian's webkit2gtk-driver) on an Xvfb of its own.
+Input is W3C WebDriver actions, which every engine turns into trusted
+events of its own. The fonts are the ones the environment's FONTCONFIG_FILE
+names, as every engine's processes inherit it.
+"""
+
+import base64
+import json
+import os
+import shutil
+import socket
+import subprocess
+import tempfile
+import time
+
+from selenium import webdriver
+from selenium.common.exceptions import WebDriverException
+from selenium.webdriver.remote.command import Command
+
+ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecf'
+MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser'
+
+# Errors that the page collects itself from the moment the harness installs
+# the collector: uncaught exceptions, rejected promises, console.error and
+# refused requests of the page's policy.
+COLLECTOR = """
+if (!window.__velmoraErrors) {
+  window.__velmoraErrors = [];
+  var note = function (text) { window.__velmoraErrors.push(String(text)); };
+  window.addEventListener('error', function (e) { note('error: ' + e.message); });
+  window.addEventListener('unhandledrejection', function (e) { note('rejection: ' + e.reason); });
+  document.addEventListener('securitypolicyviolation', function (e) {
+    note('policy: ' + e.violatedDirective + ' ' + e.blockedURI); });
+  var original = console.error;
+  console.error = function () { note('console.error: ' + Array.prototype.join.call(arguments, ' '));
+                                return original.apply(console, arguments); };
+}
+"""
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(('127.0.0.1', 0))
+        return s.getsockname()[1]
+
+
+class Browser:
+    name = ''
+
+    def get(self, url):
+        raise NotImplementedError
+
+    def js(self, script, *args):
+        raise NotImplementedError
+
+    def actions(self, sources):
+        raise NotImplementedError
+
+    def screenshot_png(self):
+        raise NotImplementedError
+
+    def set_window(self, width, height):
+        raise NotImplementedError
+
+    def engine_errors(self):
+        return []
+
+    def close(self):
+        pass
+
+    # -- shared --------------------------------------------------------------
+
+    def collect_errors(self):
+        self.js(COLLECTOR)
+
+    def errors(self):
+        return (self.js('return window.__velmoraErrors || [];') or []) + self.engine_errors()
+
+    def viewport(self, width, height):
+        """Resizes the window until its viewport is width x height (or as
+        near as the engine allows); returns the viewport's size."""
+        self.set_window(width, height)
+        for _ in range(3):
+            inner = self.js('return [document.documentElement.clientWidth, window.innerHeight];')
+            if inner == [width, height]:
+                break
+            self.set_window(self.window[0] + width - inner[0], self.window[1] + height - inner[1])
+            time.sleep(0.2)
+        time.sleep(0.2)
+        return self.js('return [document.documentElement.clientWidth, document.documentElement.clientHeight];')
+
+    def screenshot(self, path):
+        with open(path, 'wb') as f:
+            f.write(self.screenshot_png())
+
+    def keys(self, *keys):
+        ups = []
+        for key in keys:
+            ups += [{'type': 'keyDown', 'value': key}, {'type': 'keyUp', 'value': key}]
+        self.actions([{'type': 'key', 'id': 'keyboard', 'actions': ups}])
+
+    def pointer(self, kind, steps):
+        self.actions([{'type': 'pointer', 'id': kind, 'parameters': {'pointerType': kind}, 'actions': steps}])
+
+    def click(self, x, y, count=1):
+        steps = [{'type': 'pointerMove', 'x': int(x), 'y': int(y), 'origin': 'viewport', 'duration': 0}]
+        for _ in range(count):
+            steps += [{'type': 'pointerDown', 'button': 0}, {'type': 'pointerUp', 'button': 0}]
+        self.pointer('mouse', steps)
+
+    def drag(self, x0, y0, x1, y1):
+        self.pointer('mouse', [{'type': 'pointerMove', 'x': int(x0), 'y': int(y0), 'origin': 'viewport', 'duration': 0},
+                               {'type': 'pointerDown', 'button': 0},
+                               {'type': 'pointerMove', 'x': int(x1), 'y': int(y1), 'origin': 'viewport', 'duration': 100},
+                               {'type': 'pointerUp', 'button': 0}])
+
+    def long_press(self, x, y, ms):
+        self.pointer('touch', [{'type': 'pointerMove', 'x': int(x), 'y': int(y), 'origin': 'viewport', 'duration': 0},
+                               {'type': 'pointerDown', 'button': 0}, {'type': 'pause', 'duration': ms},
+                               {'type': 'pointerUp', 'button': 0}])
+
+
+class SeleniumBrowser(Browser):
+    def get(self, url):
+        self.driver.get(url)
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def actions(self, sources):
+        self.driver.execute(Command.W3C_ACTIONS, {'actions': sources})
+        self.driver.execute(Command.W3C_CLEAR_ACTIONS, {})
+
+    def screenshot_png(self):
+        return self.driver.get_screenshot_as_png()
+
+    def set_window(self, width, height):
+        self.window = (width, height)
+        self.driver.set_window_size(width, height)
+
+    def close(self):
+        try:
+            self.driver.quit()
+        except WebDriverException:
+            pass
+
+
+class Chromium(SeleniumBrowser):
+    name = 'chromium'
+
+    def __init__(self, work):
+        from chromium import chromium_driver
+        self.profile = tempfile.mkdtemp(prefix='velmora-chromium-', dir=work)
+        self.driver = chromium_driver(self.profile, {'goog:loggingPrefs': {'browser': 'ALL'}})
+
+    def viewport(self, width, height):
+        # The viewport itself, as a device of that size has it.
+        self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                                    {'width': width, 'height': height, 'deviceScaleFactor': 1, 'mobile': False})
+        time.sleep(0.3)
+        return self.js('return [document.documentElement.clientWidth, document.documentElement.clientHeight];')
+
+    def long_press(self, x, y, ms):
+        # chromedriver's touch actions end as mouse events; the DevTools
+        # protocol sends real touches.
+        touch = lambda kind, points: self.driver.execute_cdp_cmd('Input.dispatchTouchEvent',
+                                                                 {'type': kind, 'touchPoints': points})
+        touch('touchStart', [{'x': x, 'y': y}])
+        time.sleep(ms / 1000)
+        touch('touchEnd', [])
+
+    def engine_errors(self):
+        try:
+            return [e['message'] for e in self.driver.get_log('browser') if e.get('level') == 'SEVERE']
+        except WebDriverException:
+            return []
+
+
+class WebKit(SeleniumBrowser):
+    name = 'webkit'
+
+    def __init__(self, work):
+        from selenium.webdriver.webkitgtk.options import Options
+        self.xvfb = subprocess.Popen(['/usr/bin/Xvfb', '-displayfd', '1', '-screen', '0', '1920x1200x24', '-nolisten', 'tcp'],
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        display = self.xvfb.stdout.readline().decode().strip()
+        env = dict(os.environ, DISPLAY=':' + display)
+        port = free_port()
+        self.log = open(os.path.join(work, 'webkit.log'), 'w')
+        self.service = subprocess.Popen(['/usr/bin/WebKitWebDriver', '--port=%d' % port], env=env,
+                                        stdout=self.log, stderr=subprocess.STDOUT)
+        options = Options()
+        options.binary_location = MINIBROWSER
+        options.add_argument('--automation')
+        end = time.monotonic() + 10
+        while True:
+            try:
+                self.driver = webdriver.Remote(command_executor='http://127.0.0.1:%d' % port, options=options)
+                break
+            except Exception:
+                if time.monotonic() > end:
+                    raise
+                time.sleep(0.2)
+
+    def long_press(self, x, y, ms):
+        # WebKitWebDriver turns touch actions into mouse events, and Xvfb has
+        # no touch device: the touch comes as the pointer events that WebKit
+        # on an iPad sends for a finger held still, dispatched in the page.
+        press = ("var e = document.elementFromPoint(arguments[0], arguments[1]);"
+                 "var o = {bubbles: true, cancelable: true, composed: true, pointerId: 7, pointerType: 'touch',"
+                 " isPrimary: true, clientX: arguments[0], clientY: arguments[1], button: arguments[2] ? 0 : -1};"
+                 "e.dispatchEvent(new PointerEvent(arguments[2] ? 'pointerdown' : 'pointerup', o));")
+        self.js(press, x, y, True)
+        time.sleep(ms / 1000)
+        self.js(press, x, y, False)
+
+    def close(self):
+        super().close()
+        for p in (self.service, self.xvfb):
+            p.terminate()
+            try:
+                p.wait(5)
+            except subprocess.TimeoutExpired:
+                p.kill()
+
+
+class Firefox(Browser):
+    """Firefox ESR through Marionette: length-prefixed JSON on a socket."""
+    name = 'firefox'
+    PREFS = {
+        'marionette.port': 0,
+        'devtools.console.stdout.content': True,
+        'browser.shell.checkDefaultBrowser': False,
+        'datareporting.policy.dataSubmissionEnabled': False,
+        'toolkit.telemetry.reportingpolicy.firstRun': False,
+        'app.update.disabledForTesting': True,
+        'network.connectivity-service.enabled': False,
+        'browser.safebrowsing.update.enabled': False,
+        'extensions.update.enabled': False,
+        'intl.accept_languages': 'ja',
+        'browser.startup.page': 0,
+    }
+
+    def __init__(self, work):
+        self.profile = tempfile.mkdtemp(prefix='velmora-firefox-', dir=work)
+        with open(os.path.join(self.profile, 'user.js'), 'w') as f:
+            for key, value in self.PREFS.items():
+                f.write('user_pref(%s, %s);\n' % (json.dumps(key), json.dumps(value)))
+        self.log_path = os.path.join(work, 'firefox.log')
+        self.log = open(self.log_path, 'w')
+        self.process = subprocess.Popen(['/usr/bin/firefox-esr', '--marionette', '--headless', '--no-remote',
+                                         '--profile', self.profile], stdout=self.log, stderr=subprocess.STDOUT)
+        port_file = os.path.join(self.profile, 'MarionetteActivePort')
+        end = time.monotonic() + 30
+        while not (os.path.exists(port_file) and open(port_file).read().strip()):
+            if time.monotonic() > end or self.process.poll() is not None:
+                raise RuntimeError('Firefox did not open Marionette')
+            time.sleep(0.1)
+        self.sock = socket.create_connection(('127.0.0.1', int(open(port_file).read())))
+        self.buffer, self.id = b'', 0
+        self.receive()
+        self.command('WebDriver:NewSession', {'capabilities': {'alwaysMatch': {'unhandledPromptBehavior': 'ignore'}}})
+        self.log_seen = 0
+
+    def receive(self):
+        while b':' not in self.buffer:
+            self.buffer += self.sock.recv(65536)
+        length, rest = self.buffer.split(b':', 1)
+        while len(rest) < int(length):
+            rest += self.sock.recv(1 << 20)
+        self.buffer = rest[int(length):]
+        return json.loads(rest[:int(length)])
+
+    def command(self, name, params=None):
+        self.id += 1
+        data = json.dumps([0, self.id, name, params or {}]).encode()
+        self.sock.sendall(str(len(data)).encode() + b':' + data)
+        while True:
+            reply = self.receive()
+            if reply[0] == 1 and reply[1] == self.id:
+                break
+        if reply[2]:
+            raise WebDriverException('%s: %s' % (name, reply[2].get('message', reply[2])))
+        result = reply[3]
+        return result.get('value') if isinstance(result, dict) and list(result) == ['value'] else result
+
+    def get(self, url):
+        self.command('WebDriver:Navigate', {'url': url})
+
+    def js(self, script, *args):
+        wrap = lambda a: {ELEMENT_KEY: a.id} if isinstance(a, MarionetteElement) else a
+        value = self.command('WebDriver:ExecuteScript', {'script': script, 'args': [wrap(a) for a in args]})
+        return self.unwrap(value)
+
+    def unwrap(self, value):
+        if isinstance(value, dict) and ELEMENT_KEY in value:
+            return MarionetteElement(value[ELEMENT_KEY])
+        if isinstance(value, list):
+            return [self.unwrap(v) for v in value]
+        return value
+
+    def actions(self, sources):
+        self.command('WebDriver:PerformActions', {'actions': sources})
+        self.command('WebDriver:ReleaseActions')
+
+    def screenshot_png(self):
+        return base64.b64decode(self.command('WebDriver:TakeScreenshot', {'full': False}))
+
+    def set_window(self, width, height):
+        self.window = (width, height)
+        self.command('WebDriver:SetWindowRect', {'width': width, 'height': height})
+
+    def engine_errors(self):
+        self.log.flush()
+        with open(self.log_path, encoding='utf-8', errors='replace') as f:
+            lines = f.read().splitlines()
+        # Only what the page's own documents report: their script errors and
+        # their policy's refusals (the browser's own parts write console
+        # errors here too; the page's are collected in the page).
+        return [line for line in lines if line.startswith(('JavaScript error: file:', 'JavaScript error: http://127.0.0.1',
+                                                           'Content-Security-Policy'))
+                or 'Content Security Policy' in line]
+
+    def close(self):
+        try:
+            self.command('WebDriver:DeleteSession')
+        except Exception:
+            pass
+        self.process.terminate()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+class MarionetteElement:
+    def __init__(self, id):
+        self.id = id
+
+    def __eq__(self, other):
+        return isinstance(other, MarionetteElement) and other.id == self.id
+
+
+ENGINES = {'chromium': Chromium, 'firefox': Firefox, 'webkit': WebKit}
+
+
+def open_browser(engine, work):
+    browser = ENGINES[engine](work)
+    browser.set_window(1280, 1024)
+    return browser

@@ -1,0 +1,298 @@
+#!/usr/bin/python3
+"""The page as the pupils' devices show it: one engine, one set of fonts.
+
+    engine_tests.py ENGINE FONTS --page velmora.html --reference scene_reference
+                    --work DIR [--shots DIR]
+
+ENGINE is chromium, firefox or webkit; FONTS is system (this machine's, with
+the IPA fonts), chromebook (a Chromebook's: Noto Sans CJK JP as the only
+Japanese font, no IPA) or none (no Japanese font at all). The run checks
+what the pupil meets: every text inside its box, the whole picture, the
+lesson by keys and by pointer (the spinner's arrows answering a finger
+beside them), no selection on a double click or a drag, the menu on a long
+press, the fit at the screens of the devices, and no console or policy
+error, from file:// and served over HTTP (where nothing but the page is
+asked for). With --shots, screenshots at 1280 x 1024 and 810 x 1080.
+"""
+
+import argparse
+import functools
+import http.server
+import os
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+
+from browsers import open_browser  # noqa: E402
+from page_tests import FINISHED, HEIGHT, MENU_ITEM, PLACING, WIDTH, Failure, Reference, check, wait_for  # noqa: E402
+
+FONT_SETS = {
+    'system': None,
+    'chromebook': ['/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc',
+                   '/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc',
+                   '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf',
+                   '/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf'],
+    'none': ['/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf', '/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf'],
+}
+# The screens: 1:1 at 1280 x 1024; an iPad held upright; a 1366 x 768
+# Chromebook with its shelf and the browser's bars; a 1024 x 600 netbook.
+SCREENS = [(1280, 1024), (810, 1080), (1366, 634), (1024, 600)]
+WINDOW = (870, 640)
+
+
+def font_config(work, files):
+    """A fontconfig file that knows only these font files."""
+    if files is None:
+        return None
+    fonts = os.path.join(work, 'fonts')
+    os.makedirs(fonts, exist_ok=True)
+    for path in files:
+        link = os.path.join(fonts, os.path.basename(path))
+        if not os.path.exists(link):
+            os.symlink(path, link)
+    conf = os.path.join(work, 'fonts.conf')
+    with open(conf, 'w') as f:
+        f.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">\n<fontconfig>\n'
+                '  <dir>%s</dir>\n  <cachedir>%s</cachedir>\n'
+                '  <alias><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>\n'
+                '</fontconfig>\n' % (fonts, os.path.join(work, 'font-cache')))
+    return conf
+
+
+class Page:
+    """The page in one engine, found as a pupil finds its parts."""
+
+    def __init__(self, browser):
+        self.b = browser
+
+    def open(self, url):
+        self.b.get(url)
+        wait_for(lambda: self.b.js("var w = document.getElementById('velmora-window'); return !!w && !w.hidden;"),
+                 20, 'the window')
+        self.b.collect_errors()
+
+    def js(self, script, *args):
+        return self.b.js(script, *args)
+
+    def rect(self, selector_script, *args):
+        return self.js("var e = " + selector_script + "; if (!e) return null; var r = e.getBoundingClientRect();"
+                       "return [r.left, r.top, r.width, r.height];", *args)
+
+    def field_value(self, caption):
+        return self.js("var f = Array.from(document.querySelectorAll('input[type=text]'))"
+                       ".find(e => e.getAttribute('aria-label') === arguments[0]); return f ? f.value : null;", caption)
+
+    def button_rect(self, caption):
+        return self.rect("Array.from(document.querySelectorAll('button')).find(b => b.textContent === arguments[0] "
+                         "|| b.getAttribute('aria-label') === arguments[0])", caption)
+
+    def message(self):
+        return self.js("var s = document.querySelector('[role=status]'); return s ? s.textContent : null;")
+
+    def menu(self):
+        return self.js("return Array.from(document.querySelectorAll('[role=menu] [role=menuitemcheckbox]'))"
+                       ".map(i => i.textContent);")
+
+    def picture(self):
+        import base64
+        data = self.js("var c = document.querySelector('canvas');"
+                       "var d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
+                       "var s = ''; for (var i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i+1], d[i+2]);"
+                       "return [c.width, c.height, btoa(s)];")
+        check(data[0] == WIDTH and data[1] == HEIGHT, 'the canvas is %dx%d' % (data[0], data[1]))
+        return base64.b64decode(data[2])
+
+
+# Each text's own box (the range around its characters, or for a field a
+# copy of its text in its font) against the box its control gives it: the
+# control's content box, inside every panel around it.
+TEXTS_IN_BOXES = """
+var out = [], client = document.getElementById('velmora-client');
+function box(el) {
+  var r = el.getBoundingClientRect(), s = getComputedStyle(el);
+  var scale = r.width / el.offsetWidth;
+  var px = function (v) { return parseFloat(v) * scale; };
+  return {left: r.left + px(s.borderLeftWidth) + px(s.paddingLeft), top: r.top + px(s.borderTopWidth),
+          right: r.right - px(s.borderRightWidth) - px(s.paddingRight), bottom: r.bottom - px(s.borderBottomWidth)};
+}
+function clip(el, b) {
+  for (var p = el.parentElement; p && p !== client; p = p.parentElement) {
+    var r = p.getBoundingClientRect();
+    b = {left: Math.max(b.left, r.left), top: Math.max(b.top, r.top),
+         right: Math.min(b.right, r.right), bottom: Math.min(b.bottom, r.bottom)};
+  }
+  return b;
+}
+function textRect(el) {
+  if (el.tagName !== 'INPUT') {
+    var range = document.createRange();
+    range.selectNodeContents(el);
+    return range.getBoundingClientRect();
+  }
+  var copy = document.createElement('span'), s = getComputedStyle(el);
+  copy.textContent = el.value;
+  copy.style.font = s.font;
+  copy.style.whiteSpace = 'pre';
+  copy.style.position = 'absolute';
+  el.parentElement.appendChild(copy);
+  var r = copy.getBoundingClientRect(), b = box(el);
+  copy.remove();
+  var scale = el.getBoundingClientRect().width / el.offsetWidth;
+  return {left: b.left, top: (b.top + b.bottom - r.height * scale) / 2, right: b.left + r.width * scale,
+          bottom: (b.top + b.bottom + r.height * scale) / 2, width: r.width};
+}
+client.querySelectorAll('.label, .button, input[type=text]').forEach(function (el) {
+  var text = el.tagName === 'INPUT' ? el.value : el.textContent;
+  if (!text.trim()) return;
+  // Half a pixel across; a pixel down, as Firefox rounds the face's ascent
+  // and descent up each to whole pixels (13 px of IPAPGothic: 11.44 + 1.56).
+  var t = textRect(el), b = clip(el, box(el)), across = 0.5, down = 1.01;
+  if (t.left < b.left - across || t.right > b.right + across || t.top < b.top - down || t.bottom > b.bottom + down)
+    out.push(text + ': text ' + [t.left, t.top, t.right, t.bottom].map(Math.round) + ' box ' +
+             [b.left, b.top, b.right, b.bottom].map(Math.round));
+});
+return out;
+"""
+
+
+def check_texts(page, where):
+    outside = page.js(TEXTS_IN_BOXES)
+    check(not outside, '%s: texts outside their boxes: %s' % (where, outside))
+
+
+def check_fit(page, browser, shots, prefix):
+    for width, height in SCREENS:
+        view = browser.viewport(width, height)
+        page.js('window.dispatchEvent(new Event("resize"));')
+        time.sleep(0.1)
+        r = page.rect("document.getElementById('velmora-window')")
+        scale = min(1, view[0] / WINDOW[0], view[1] / WINDOW[1])
+        where = 'at %dx%d (viewport %dx%d)' % (width, height, view[0], view[1])
+        check(abs(r[2] - WINDOW[0] * scale) < 1 and abs(r[3] - WINDOW[1] * scale) < 1,
+              '%s the window is %.1fx%.1f, not scaled by %.3f' % (where, r[2], r[3], scale))
+        check(r[0] >= -0.5 and r[1] >= -0.5 and r[0] + r[2] <= view[0] + 0.5 and r[1] + r[3] <= view[1] + 0.5,
+              '%s the window %s is not inside the viewport' % (where, r))
+        check(abs(r[0] - (view[0] - r[2]) / 2) <= 1.5 and abs(r[1] - (view[1] - r[3]) / 2) <= 1.5,
+              '%s the window %s is not centred' % (where, r))
+        check(page.js('return [document.documentElement.scrollWidth <= document.documentElement.clientWidth,'
+                      ' document.documentElement.scrollHeight <= document.documentElement.clientHeight];') == [True, True],
+              '%s the page scrolls' % where)
+        check_texts(page, where)
+        if shots and (width, height) in ((1280, 1024), (810, 1080)):
+            browser.screenshot(os.path.join(shots, '%s-%dx%d.png' % (prefix, width, height)))
+    browser.viewport(1280, 1024)
+
+
+def run(args, browser, page, reference):
+    url = 'file://' + os.path.abspath(args.page)
+    page.open(url)
+    check(page.js('return document.fonts.check(\'12px "Velmora Gothic"\');'), 'the window\'s face is not loaded')
+    check(page.message() == PLACING, 'the placing instruction: %r' % page.message())
+    check_texts(page, 'at the start')
+    reference.compare('start', page)
+    check_fit(page, browser, args.shots, '%s-%s' % (args.engine, args.fonts))
+
+    # No selection: a double click on the task and a drag across it.
+    task = page.rect("Array.from(document.querySelectorAll('.label')).find(l => l.textContent.indexOf('カーテンレール') === 0)")
+    browser.click(task[0] + 40, task[1] + task[3] / 2, count=2)
+    browser.drag(task[0] + 5, task[1] + task[3] / 2, task[0] + 300, task[1] + task[3] / 2)
+    selected = page.js('return String(window.getSelection());')
+    check(selected == '', 'a double click and a drag selected %r' % selected)
+
+    # A long press on a label opens the window's menu.
+    browser.long_press(task[0] + 60, task[1] + task[3] / 2, 900)
+    wait_for(lambda: page.menu() == [MENU_ITEM], 3, 'the menu after a long press on the task')
+    browser.keys(Keys.ESCAPE)
+    check(page.menu() == [], 'Escape closes the menu')
+    check(page.js('return String(window.getSelection());') == '', 'the long press selected text')
+
+    # The lesson: the mark 40 by keys, the time 2 s by the spinner's arrows,
+    # touched beside their drawn halves (a finger's 24 x 24 pixels each).
+    page.js("document.querySelector('input[type=range]').focus();")
+    browser.keys(*([Keys.ARROW_RIGHT] * 40))
+    wait_for(lambda: page.field_value('ボールを置く地点') == '40', 5, 'the mark 40')
+    up, down = page.button_rect('増やす'), page.button_rect('減らす')
+    check(up[3] < 24 and down[3] < 24, 'the arrows are drawn %s and %s' % (up, down))
+    for _ in range(20):
+        browser.click(up[0] + 20, up[1] + up[3] - 22)  # above and right of the drawn arrow
+    browser.click(down[0] + 20, down[1] + 22)  # below and right of the drawn arrow
+    wait_for(lambda: page.field_value('タイマーのセット') == '2', 5,
+             'the time 2, not %s' % page.field_value('タイマーのセット'))
+    start = page.button_rect('実験スタート')
+    browser.click(start[0] + start[2] / 2, start[1] + start[3] / 2)
+    wait_for(lambda: page.message() == FINISHED, 12, 'the end of the run')
+    wait_for(lambda: page.field_value('タイマーのセット') == '2', 2, 'the set time back')
+    check_texts(page, 'at the end')
+    reference.compare('end40', page)
+    errors = browser.errors()
+    check(not errors, 'errors from file://: %s' % errors)
+
+    # Served: the page asks for nothing but itself (no /favicon.ico either).
+    asked = []
+
+    class Handler(http.server.SimpleHTTPRequestHandler):
+        def log_message(self, *a):
+            pass
+
+        def send_head(self):
+            asked.append(self.path)
+            return super().send_head()
+
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(
+        Handler, directory=os.path.dirname(os.path.abspath(args.page))))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    try:
+        name = '/' + os.path.basename(args.page)
+        page.open('http://127.0.0.1:%d%s' % (server.server_port, name))
+        check(page.message() == PLACING, 'the page over HTTP')
+        time.sleep(1)
+        check(asked == [name], 'served, the browser asked for %s' % asked)
+        errors = browser.errors()
+        check(not errors, 'errors over HTTP: %s' % errors)
+    finally:
+        server.shutdown()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('engine', choices=['chromium', 'firefox', 'webkit'])
+    parser.add_argument('fonts', choices=sorted(FONT_SETS))
+    parser.add_argument('--page', required=True)
+    parser.add_argument('--reference', required=True)
+    parser.add_argument('--work', required=True)
+    parser.add_argument('--shots')
+    args = parser.parse_args()
+    os.makedirs(args.work, exist_ok=True)
+    if args.shots:
+        os.makedirs(args.shots, exist_ok=True)
+    # The native picture with this machine's fonts, as the desktop draws it;
+    # then the browser with the device's.
+    reference = Reference(args, [('start', '0', 1), ('end40', '40/20', 0)])
+    conf = font_config(args.work, FONT_SETS[args.fonts])
+    if conf:
+        os.environ['FONTCONFIG_FILE'] = conf
+    browser = None
+    try:
+        browser = open_browser(args.engine, args.work)
+        run(args, browser, Page(browser), reference)
+    except Failure as failure:
+        if browser:
+            try:
+                browser.screenshot(os.path.join(args.work, 'failure.png'))
+            except Exception:
+                pass
+        print('FAILED %s %s: %s' % (args.engine, args.fonts, failure))
+        return 1
+    finally:
+        if browser:
+            browser.close()
+    print('passed %s %s' % (args.engine, args.fonts))
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
