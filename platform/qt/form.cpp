@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 
@@ -27,11 +29,20 @@ QRect workArea(const QWidget* window) {
 }
 
 // The outer size that the window starts at: the layout's, or the work area's
-// where that is smaller, so that the layout's scroll bars show.
+// where that is smaller, so that the layout's scroll bars show. Where the
+// work area cuts one side only, the window takes the room for that side's
+// scroll bar across as well, as far as the work area has it, so that the bar
+// does not in turn hide a strip of the layout and bring the other bar.
 QSize startSize(const TForm& form, const QWidget* window) {
   const QSize layout(form.OuterWidth(), form.OuterHeight());
   const QRect area = workArea(window);
-  return area.isEmpty() ? layout : layout.boundedTo(area.size());
+  if (area.isEmpty()) return layout;
+  QSize size = layout.boundedTo(area.size());
+  const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+  const bool heightCut = size.height() < layout.height(), widthCut = size.width() < layout.width();
+  if (heightCut && !widthCut) size.setWidth(std::min(area.width(), layout.width() + bar));
+  if (widthCut && !heightCut) size.setHeight(std::min(area.height(), layout.height() + bar));
+  return size;
 }
 
 // Centred in the work area (never above or left of it), or where the layout
@@ -73,6 +84,10 @@ class FormWindow : public QScrollArea {
     setFocusPolicy(Qt::NoFocus);
     setWidgetResizable(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A screen reader lists the bars also while they are hidden: each says
+    // which way it scrolls.
+    verticalScrollBar()->setAccessibleName(QStringLiteral("縦スクロールバー"));
+    horizontalScrollBar()->setAccessibleName(QStringLiteral("横スクロールバー"));
   }
 
   // The outer size counts the frame, which is known only once the window

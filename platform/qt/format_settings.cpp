@@ -8,7 +8,6 @@
 #include "platform/qt/toolkit.h"
 
 #include <langinfo.h>
-#include <locale.h>
 
 #include <QString>
 #include <cstring>
@@ -17,24 +16,22 @@
 namespace platform {
 namespace {
 
-// The radix character of the environment's numeric locale in UTF-8, or
-// empty when the system has no such locale or it names none.
+// The radix character of the process's numeric locale in UTF-8, or empty
+// when it names none. Qt sets the process's locale from the environment as
+// it starts (setlocale(LC_ALL, "")), as every C program of the session does;
+// a locale that the system does not have leaves the C locale's full stop.
+// (Not newlocale: it would read the environment anew on each call, but
+// keeps the search path it builds from LOCPATH and never frees it.)
 std::string numericLocaleSeparator() {
-  // With its character set where the system has that locale too.
-  locale_t numeric = newlocale(LC_NUMERIC_MASK | LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-  if (numeric == static_cast<locale_t>(0)) numeric = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
-  if (numeric == static_cast<locale_t>(0)) return {};
-  std::string separator;
-  // The text is in the locale's own character set: decoded under it.
-  const locale_t previous = uselocale(numeric);
-  const char* radix = nl_langinfo_l(RADIXCHAR, numeric);
+  const char* radix = nl_langinfo(RADIXCHAR);
+  if (!radix || !*radix) return {};
+  // The text is in the locale's own character set.
   wchar_t character = 0;
   std::mbstate_t state{};
-  if (radix && *radix && std::mbrtowc(&character, radix, std::strlen(radix), &state) > 0)
-    separator = QString::fromWCharArray(&character, 1).toStdString();
-  uselocale(previous);
-  freelocale(numeric);
-  return separator;
+  const std::size_t length = std::strlen(radix);
+  const std::size_t read = std::mbrtowc(&character, radix, length, &state);
+  if (read == 0 || read > length) return {};  // (size_t)-1 and -2 too: not a character
+  return QString::fromWCharArray(&character, 1).toStdString();
 }
 
 }  // namespace

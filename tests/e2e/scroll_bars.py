@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Whether the program's window shows its scroll bars (argument yes or no),
-read through the accessibility bus; with them, the exit button is scrolled
-into view by them."""
+"""Which scroll bars the program's window shows (argument yes: both, no,
+vertical or horizontal: that one alone), read through the accessibility bus;
+with them, the exit button is scrolled into view by them. Each bar is named
+by its direction, shown or not."""
 
 import sys
 
@@ -9,9 +10,13 @@ import pyatspi
 
 from atspi_support import fail, find_all, find_one, program, wait_for
 
-want = sys.argv[1] == "yes"
+want = sys.argv[1]
 app = program()
 window = find_one(app, "frame", "Velmora")
+names = {"vertical": "縦スクロールバー", "horizontal": "横スクロールバー"}
+every = find_all(window, "scroll bar")
+if sorted(bar.name for bar in every) != sorted(names.values()):
+    fail("the scroll bars are named %s, expected %s" % ([bar.name for bar in every], list(names.values())))
 
 
 def showing_bars():
@@ -19,7 +24,9 @@ def showing_bars():
             if bar.getState().contains(pyatspi.STATE_SHOWING)]
 
 
-if want:
+if want in names:
+    wait_for("the %s scroll bar alone" % want, lambda: [bar.name for bar in showing_bars()] == [names[want]])
+elif want == "yes":
     bars = wait_for("two scroll bars", lambda: len(showing_bars()) == 2 and showing_bars())
     # Scrolled to the far end, the exit button lies inside the window.
     for bar in bars:

@@ -4,7 +4,8 @@
 # the toolkit's abort: no display named, no X server on the one named (by
 # DISPLAY or by -display), a server that refuses the connection (no cookie, a
 # wrong cookie), an unknown platform plugin (QT_QPA_PLATFORM, -platform), too
-# little memory (ulimit -v), and a display with too few colours.
+# little memory (ulimit -v), too few file descriptors (ulimit -n), and a
+# display with too few colours.
 #
 #   start_up_errors.sh PROGRAM
 set -uo pipefail
@@ -89,6 +90,9 @@ check "unknown plugin after -platform" "${session[@]}" DISPLAY="$good" "$program
   '"bogus" \(named by -platform\)'
 check "too few colours" "${session[@]}" DISPLAY="$few_colours" "$program" -- \
   "the display \"$few_colours\" shows only 256 colours \\(8-bit\\)" 'depth of 16 or 24'
+
+check "too few file descriptors (ulimit -n 8)" bash -c 'ulimit -n 8 && exec "$@"' - \
+  "${session[@]}" DISPLAY="$good" "$program" -- 'too few file descriptors to start; the process may have only 8 open files \(ulimit -n\)'
 
 # Out of memory: the tightest address-space limit under which the program
 # gets past the dynamic loader (below it, the loader itself fails, before any

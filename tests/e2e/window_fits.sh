@@ -2,7 +2,9 @@
 # The window under a real window manager (openbox) on three screens: its
 # outer size, frame included, is 870 x 640 where the screen holds it, centred;
 # on a smaller screen it takes the work area, centred, and its scroll bars
-# show; either way its bottom right corner is on the screen. Once more with
+# show; either way its bottom right corner is on the screen. Where the screen
+# is too low but wide enough (1024 x 600), the window takes the vertical
+# scroll bar's width beside the layout and shows no horizontal bar. Once more with
 # the window manager started after the window, so that the frame is reported
 # late, and once on a 1366 x 768 screen at 125 %.
 #
@@ -40,15 +42,24 @@ check_screen() { # WIDTHxHEIGHT, how: first (the manager before the window), lat
   fi
   read -r ax ay aw ah <<<"$(work_area)"
   w=$((870 * scale / 100)) h=$((640 * scale / 100))
+  local full_w=$w full_h=$h
   w=$((aw < w ? aw : w)) h=$((ah < h ? ah : h))
+  # One side cut: the other takes the scroll bar's width (Fusion's, 14) too.
+  local bar=$((14 * scale / 100))
+  if ((h < full_h && w == full_w)); then w=$((aw < w + bar ? aw : w + bar)); fi
+  if ((w < full_w && h == full_h)); then h=$((ah < h + bar ? ah : h + bar)); fi
   local x=$((ax + (aw - w) / 2)) y=$((ay + (ah - h) / 2))
   settled() { outer_geometry && expect_outer "$x" "$y" "$w" "$h"; }
   retry 20 settled ||
     fail "$size ($order): the window is ${outer_w:-?} x ${outer_h:-?} at (${outer_x:-?}, ${outer_y:-?}) frame included, expected $w x $h at ($x, $y) in the work area $aw x $ah"
   # Its bottom right corner is on the screen.
   ((outer_x + outer_w <= ax + aw && outer_y + outer_h <= ay + ah)) || fail "$size: the corner is off the screen"
+  # The bars: one where the other side had room for it, else both.
   local bars=no
-  ((w < 870 * scale / 100 || h < 640 * scale / 100)) && bars=yes
+  if ((h < full_h && w < full_w + bar)) || ((w < full_w && h < full_h + bar)); then bars=yes
+  elif ((h < full_h)); then bars=vertical
+  elif ((w < full_w)); then bars=horizontal
+  fi
   # The accessibility client's first registration can time out on a loaded
   # machine (it then aborts); one more try tells that from a real failure.
   local rc

@@ -1,0 +1,407 @@
+#!/usr/bin/python3
+"""What a school desktop may do to the real program, one row each, under a
+private Xvfb: the display lost while the window is idle and during a run (the
+server ended, or the connection closed by the server), each ending signal,
+each limit on the process, each family of locales. Every row checks the
+ending: the exit code (or the signal), the one line on stderr that names
+the cause, and no crash (a crash ends in a signal that nobody sent). The
+locale rows do the keyboard lesson and check the fields' texts and that the
+window is the C locale's, pixel for pixel (left to right, the same texts).
+
+    hostile.py PROGRAM [--sanitized]
+
+--sanitized: the rows that a program built with AddressSanitizer can run
+(it reserves terabytes of address space for its shadow memory, so no
+ulimit -v row), with the lesson in the C and the Arabic locale only.
+"""
+
+import os
+import re
+import resource
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+program = os.path.realpath(sys.argv[1])
+sanitized = "--sanitized" in sys.argv[2:]
+# A sanitized program starts and draws several times slower.
+patience = 3.0 if sanitized else 1.0
+work = tempfile.mkdtemp(prefix="velmora-hostile-")
+servers = []
+failures = []
+
+for tool in ("/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/xclip", "/usr/bin/import", "/usr/bin/compare",
+             "/usr/bin/convert", "/usr/bin/localedef"):
+    if not os.path.exists(tool):
+        print("FAIL: %s is not installed" % tool)
+        sys.exit(1)
+
+
+def cleanup():
+    for server in servers:
+        if server.poll() is None:
+            server.kill()
+            server.wait()
+    shutil.rmtree(work, ignore_errors=True)
+
+
+class RowFailed(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise RowFailed(message)
+
+
+def wait_until(condition, seconds):
+    deadline = time.monotonic() + seconds * patience
+    while True:
+        value = condition()
+        if value or time.monotonic() >= deadline:
+            return value
+        time.sleep(0.2)
+
+
+# ---- the display ---------------------------------------------------------------
+
+def start_xvfb():
+    """A private Xvfb that picks its own display number; returns (process, ":N")."""
+    reader, writer = os.pipe()
+    log = open(os.path.join(work, "xvfb.log"), "ab")
+    server = subprocess.Popen(["/usr/bin/Xvfb", "-displayfd", str(writer), "-nolisten", "tcp",
+                               "-screen", "0", "1280x800x24"], pass_fds=(writer,), stdout=log, stderr=log)
+    os.close(writer)
+    servers.append(server)
+    number = b""
+    deadline = time.monotonic() + 15
+    while not number.endswith(b"\n") and time.monotonic() < deadline:
+        if select.select([reader], [], [], 0.5)[0]:
+            chunk = os.read(reader, 16)
+            if not chunk:
+                break
+            number += chunk
+    os.close(reader)
+    if not number.strip():
+        print("FAIL: Xvfb gave no display number")
+        sys.exit(1)
+    return server, ":" + number.decode().strip()
+
+
+def stop_xvfb(server):
+    if server.poll() is None:
+        server.terminate()
+    server.wait()
+
+
+def x(display, *args, timeout=10):
+    """A tool on the display: its stdout, or None when it failed."""
+    try:
+        done = subprocess.run(list(args), env=dict(os.environ, DISPLAY=display), capture_output=True, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        return None
+    return done.stdout.decode(errors="replace") if done.returncode == 0 else None
+
+
+# ---- the program ----------------------------------------------------------------
+
+def session_environment(display, extra):
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS", "LANGUAGE")
+           and not k.startswith("LC_")}
+    env.update(DISPLAY=display, XDG_RUNTIME_DIR=runtime, LANG="C.UTF-8")
+    env.update(extra)
+    return env
+
+
+class Program:
+    def __init__(self, display, extra=None, limits=()):
+        self.display = display
+        self.err_path = os.path.join(work, "program.err")
+
+        def limit():
+            # No core file lands anywhere; a crash still shows as its signal.
+            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+            for which, value in limits:
+                resource.setrlimit(which, (value, value))
+
+        with open(self.err_path, "wb") as err:
+            self.process = subprocess.Popen([program], env=session_environment(display, extra or {}), cwd=work,
+                                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=err,
+                                            preexec_fn=limit)
+        self.window = None
+
+    def find_window(self):
+        def found():
+            check(self.process.poll() is None, "the program ended before its window appeared (%s); stderr: %s" % (
+                self.ending(), open(self.err_path, errors="replace").read().strip()))
+            out = x(self.display, "/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^Velmora$")
+            return out.split()[0] if out and out.split() else None
+        self.window = wait_until(found, 20)
+        check(self.window, "no visible window named Velmora")
+        geometry = x(self.display, "/usr/bin/xdotool", "getwindowgeometry", "--shell", self.window)
+        values = dict(line.split("=", 1) for line in geometry.split())
+        self.x, self.y = int(values["X"]), int(values["Y"])
+
+        # Without a window manager nobody hands the window the focus.
+        def focused():
+            x(self.display, "/usr/bin/xdotool", "windowfocus", self.window)
+            return (x(self.display, "/usr/bin/xdotool", "getwindowfocus") or "").strip() == self.window
+        check(wait_until(focused, 10), "the window does not take the keyboard focus")
+        time.sleep(0.3 * patience)
+
+    def keys(self, *names):
+        x(self.display, "/usr/bin/xdotool", "key", "--delay", str(int(30 * patience)), *names, timeout=60)
+
+    def wait(self, seconds):
+        """The ending: ('exit', code) or ('signal', name), and stderr's lines."""
+        try:
+            code = self.process.wait(timeout=seconds * patience)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            raise RowFailed("the program did not end within %d s" % (seconds * patience))
+        lines = [line for line in open(self.err_path, errors="replace").read().splitlines() if line.strip()]
+        return (("signal", signal.Signals(-code).name) if code < 0 else ("exit", code)), lines
+
+    def ending(self):
+        code = self.process.poll()
+        return "running" if code is None else ("signal %s" % signal.Signals(-code).name if code < 0 else "exit %d" % code)
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+    # The window's pixels, and one of them, in client coordinates.
+    def shoot(self, name):
+        path = os.path.join(work, name)
+        check(x(self.display, "/usr/bin/import", "-window", self.window, path) is not None, "screenshot failed")
+        return path
+
+    def pixel(self, shot, cx, cy):
+        out = subprocess.run(["/usr/bin/convert", shot, "-crop", "1x1+%d+%d" % (cx, cy), "-depth", "8", "txt:-"],
+                             capture_output=True).stdout.decode()
+        found = re.search(r"#[0-9A-Fa-f]{6}", out)
+        return found.group(0).upper() if found else None
+
+    # A field's text through the clipboard: a field that gets the focus by
+    # Tab selects its text. The clipboard first holds a marker, so that a
+    # copy that did not happen cannot pass for one.
+    def copy_focused(self):
+        owner = subprocess.Popen(["/usr/bin/xclip", "-i", "-selection", "clipboard", "-quiet"],
+                                 env=dict(os.environ, DISPLAY=self.display), stdin=subprocess.PIPE,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        owner.stdin.write(b"no-copy")
+        owner.stdin.close()
+        clipboard = lambda: x(self.display, "/usr/bin/xclip", "-o", "-selection", "clipboard", timeout=5)
+        wait_until(lambda: clipboard() == "no-copy", 5)
+        self.keys("ctrl+c")
+        text = wait_until(lambda: (lambda t: t if t not in (None, "no-copy") else None)(clipboard()), 5)
+        if owner.poll() is None:
+            owner.kill()
+        owner.wait()
+        return text
+
+
+# ---- the rows --------------------------------------------------------------------
+
+def row(label, before=""):
+    def wrap(run):
+        def go():
+            try:
+                said = run()
+                print("ok   %-34s %s" % (label, said), flush=True)
+            except RowFailed as failure:
+                print("FAIL %-34s %s" % (label, failure), flush=True)
+                failures.append(label)
+        go.label = label
+        return go
+    return wrap
+
+
+def expect_ending(ending, lines, want, pattern=None):
+    check(ending == want, "ended with %s %s, expected %s %s; stderr: %s" % (ending + want + (lines,)))
+    if pattern is None:
+        check(not lines, "stderr has %d lines, expected none: %s" % (len(lines), lines))
+        return "%s %s, stderr empty" % ending
+    check(len(lines) == 1, "stderr has %d lines, expected one: %s" % (len(lines), lines))
+    check(re.search(pattern, lines[0]), "stderr does not say /%s/: %s" % (pattern, lines[0]))
+    return "%s %s: %s" % (ending + (lines[0],))
+
+
+LOST = r'^velmora: the connection to the X display "%s" was lost \(the X server ended or closed the connection\)'
+
+
+def start_a_run(program_):
+    """The time set to 3 s and the run started, from the keys."""
+    program_.keys("Tab", "Tab", *["Up"] * 29, "Tab", "Tab", "space")
+    time.sleep(0.5 * patience)
+    check(program_.process.poll() is None, "the program ended during the run (%s)" % program_.ending())
+
+
+def lost_display(mid_run, how):
+    def run():
+        server, display = start_xvfb()
+        program_ = Program(display)
+        try:
+            program_.find_window()
+            if mid_run:
+                start_a_run(program_)
+            if how == "server ended":
+                stop_xvfb(server)
+            else:  # the server closes the program's connection (xkill)
+                x(display, "/usr/bin/xdotool", "windowkill", program_.window)
+            ending, lines = program_.wait(10)
+        finally:
+            program_.kill()
+            stop_xvfb(server)
+        return expect_ending(ending, lines, ("exit", 3), LOST % re.escape(display))
+    return run
+
+
+def ending_signal(sig):
+    def run():
+        program_ = Program(shared_display)
+        try:
+            program_.find_window()
+            program_.process.send_signal(sig)
+            ending, lines = program_.wait(5)
+        finally:
+            program_.kill()
+        return expect_ending(ending, lines, ("signal", sig.name))
+    return run
+
+
+def refused(limits, pattern):
+    def run():
+        program_ = Program(shared_display, limits=limits)
+        try:
+            ending, lines = program_.wait(15)
+        finally:
+            program_.kill()
+        return expect_ending(ending, lines, ("exit", 2), pattern)
+    return run
+
+
+def tight_address_space():
+    """The tightest ulimit -v under which the program gets past the dynamic
+    loader (below it the loader fails, before any of the program's code)."""
+    for kib in range(80000, 200001, 10000):
+        program_ = Program(shared_display, limits=[(resource.RLIMIT_AS, kib * 1024)])
+        ending, lines = program_.wait(15)
+        if not (ending == ("exit", 127) and any("error while loading shared libraries" in l for l in lines)):
+            return kib
+    raise RowFailed("the loader failed under every limit up to 200000 KiB")
+
+
+def address_space():
+    kib = tight_address_space()
+    return "ulimit -v %d: " % kib + refused(
+        [(resource.RLIMIT_AS, kib * 1024)],
+        r"^velmora: not enough memory to start; the address space is limited to %d KiB \(ulimit -v\)" % kib)()
+
+
+# The locale rows. The C locale's window after the lesson is the reference.
+reference = {}
+
+
+def lesson(locale, separator, limits=()):
+    def run():
+        extra = {"LOCPATH": locales} if locale != "C" else {}
+        extra.update(LANG=locale + ".UTF-8", LC_ALL=locale + ".UTF-8") if locale != "C" else extra.update(LC_ALL="C")
+        program_ = Program(shared_display, extra, limits)
+        try:
+            program_.find_window()
+            # The task from the keys alone: Right x40, Tab Tab, Up x19, Tab Tab, Space.
+            program_.keys(*["Right"] * 40, "Tab", "Tab", *["Up"] * 19, "Tab", "Tab", "space")
+
+            # After 20 ticks the ball lies at the foot: its box's middle row
+            # has the outline at x = 29 and the red inside at 30 (picture
+            # coordinates; the picture starts at client (12, 108)).
+            def at_foot():
+                shot = program_.shoot("shot.png")
+                return (program_.pixel(shot, 12 + 30, 108 + 292) == "#FF0000" and
+                        program_.pixel(shot, 12 + 29, 108 + 292) == "#000000") and shot
+            shot = wait_until(at_foot, 10)
+            check(shot, "the run from 40 cm did not end with the ball at the foot")
+            time.sleep(0.4 * patience)  # the end tick has drawn
+            shot = program_.shoot("after-%s.png" % locale)
+            if locale == "C":
+                reference["shot"] = shot
+            elif "shot" in reference:
+                out = subprocess.run(["/usr/bin/compare", "-metric", "AE", reference["shot"], shot, "null:"],
+                                     capture_output=True).stderr.decode().split()
+                differing = out[0] if out else "?"
+                check(differing == "0", "the window after the lesson differs from the C locale's in %s pixels "
+                      "(mirrored, or other texts)" % differing)
+            # From the start button: Shift+Tab to the position field, then to
+            # the time field, whose Down presses the spinner's lower arrow.
+            program_.keys("shift+Tab")
+            position = program_.copy_focused()
+            program_.keys("shift+Tab", "Down", "Tab", "shift+Tab")
+            time_text = program_.copy_focused()
+            check(position == "40", "the position field reads %r, expected '40'" % position)
+            check(time_text == "1%s9" % separator, "the time field reads %r, expected '1%s9'" % (time_text, separator))
+            # To 終了 and press it.
+            program_.keys("shift+Tab", "space")
+            ending, lines = program_.wait(10)
+        finally:
+            program_.kill()
+        check(ending == ("exit", 0), "ended with %s %s after 終了; stderr: %s" % (ending + (lines,)))
+        return "position %s, time %s, %s; exit 0" % (
+            position, time_text, "the window is the reference" if locale == "C" else "the same window as C's")
+    return run
+
+
+def make_locales(names):
+    directory = os.path.join(work, "locales")
+    os.mkdir(directory)
+    for name in names:
+        done = subprocess.run(["/usr/bin/localedef", "-i", name, "-f", "UTF-8", os.path.join(directory, name + ".UTF-8")],
+                              capture_output=True)
+        if done.returncode > 1:  # 1: warnings only
+            print("FAIL: localedef %s: %s" % (name, done.stderr.decode()))
+            sys.exit(1)
+    return directory
+
+
+try:
+    runtime = os.path.join(work, "runtime")
+    os.mkdir(runtime, 0o700)
+    shared_server, shared_display = start_xvfb()
+    locale_rows = [("C", "."), ("fr_FR", ","), ("de_DE", ","), ("ar_EG", "."), ("fa_IR", "."), ("he_IL", "."),
+                   ("tr_TR", ",")]
+    if sanitized:
+        locale_rows = [("C", "."), ("ar_EG", ".")]
+    locales = make_locales([name for name, _ in locale_rows if name != "C"])
+
+    rows = [
+        row("lost display, idle")(lost_display(False, "server ended")),
+        row("lost display, during a run")(lost_display(True, "server ended")),
+        row("connection closed by the server")(lost_display(True, "killed")),
+    ]
+    rows += [row("signal %s" % sig.name)(ending_signal(sig))
+             for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT)]
+    if not sanitized:
+        rows.append(row("ulimit -v (the tightest)")(address_space))
+    rows += [
+        row("ulimit -n 8")(refused([(resource.RLIMIT_NOFILE, 8)],
+                                   r"^velmora: too few file descriptors to start; the process may have only 8 open "
+                                   r"files \(ulimit -n\)")),
+        row("ulimit -n 16: the lesson")(lesson("C", ".", [(resource.RLIMIT_NOFILE, 16)])),
+    ]
+    rows += [row("locale %s: the lesson" % name)(lesson(name, separator)) for name, separator in locale_rows]
+    for go in rows:
+        go()
+finally:
+    cleanup()
+
+if failures:
+    print("FAIL: %d of %d rows: %s" % (len(failures), len(rows), ", ".join(failures)))
+    sys.exit(1)
+print("ok: every row of the hostile table holds (%d rows)" % len(rows))
