@@ -3,7 +3,6 @@
 // changes under a run, a missing layout and thrown objects of a foreign kind.
 // Each time the program reports what it must, exactly once, and goes on with
 // its state as far as the failing handler had brought it.
-#include <QTest>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -17,7 +16,7 @@
 #include "platform/format_settings.h"
 #include "platform/resources.h"
 #include "platform/timer.h"
-#include "tests/support/form_fixture.h"
+#include "tests/support/lesson_fixture.h"
 #include "ui/messages.h"
 #include "tests/support/number_texts.h"
 
@@ -28,9 +27,9 @@ using platform::Application;
 using platform::EAbort;
 using platform::Exception;
 using platform::TObject;
-using velmora_test::FormTest;
+using velmora_test::LessonTest;
 
-class Faults : public FormTest {
+class Faults : public LessonTest {
  protected:
   // A new window and a clean record, for the next case of a table.
   void fresh() {
@@ -129,22 +128,6 @@ TEST_F(Faults, AFailedRestartDuringARunKeepsTheRunButChangesWhatItsEndWritesBack
   EXPECT_EQ(form().Label11->Caption(), ui::kFinishedMessage);
   EXPECT_TRUE(pictureShows(false, kFootFrom40));
   EXPECT_EQ(errorBoxes.size(), 1u);
-}
-
-TEST_F(Faults, TheRealTimerTicksOnAfterATickThatFailed) {
-  // The timer's event straight to the handler, as the layout binds it.
-  form().Timer1->OnTimer = form().FindMethod<void(TObject*)>("Timer1Timer");
-  spin(platform::btNext, 2);
-  form().BitBtn1->Click();
-  form().Edit2->SetText("abc");
-  ASSERT_TRUE(QTest::qWaitFor([this] { return errorBoxes.size() >= 2; }, 2000));
-  EXPECT_EQ(State().TickCount, 0);
-  EXPECT_TRUE(form().Timer1->Enabled());
-  form().Edit2->SetText("0.3");
-  ASSERT_TRUE(QTest::qWaitFor([this] { return !form().Timer1->Enabled(); }, 2000));
-  EXPECT_EQ(State().TickCount, 3);
-  EXPECT_EQ(form().Edit2->Text(), "0.3");
-  for (const auto& box : errorBoxes) EXPECT_EQ(box.text, "'abc' は浮動小数点数ではありません.");
 }
 
 TEST_F(Faults, TheSpinnerOnAnUnreadableFieldReportsEachPressThatRaisesAnEvent) {

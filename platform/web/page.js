@@ -49,9 +49,12 @@ var VelmoraPage = (function () {
   // module; a key that it takes does nothing more in the browser.
   function deliverKeys(el, handle) {
     el.addEventListener('keydown', function (e) {
-      if (send(handle, EV.KEYDOWN, KEYS[e.key] || 0, shiftOf(e))) e.preventDefault();
+      var taken = send(handle, EV.KEYDOWN, KEYS[e.key] || 0, shiftOf(e));
+      if (taken) e.preventDefault();
+      el.velmoraKeyLeft = !taken;
     });
     el.addEventListener('keyup', function (e) {
+      el.velmoraKeyLeft = false;
       if (send(handle, EV.KEYUP, KEYS[e.key] || 0, shiftOf(e))) e.preventDefault();
     });
     el.addEventListener('focus', function () { send(handle, EV.FOCUS, keyboardFocus ? 1 : 0); });
@@ -253,7 +256,10 @@ var VelmoraPage = (function () {
     wrap.velmoraRange = {min: 0, max: 10, value: 0};
     var scroll = function (code, v) { send(wrap.velmoraHandle, EV.SCROLL, code, v); };
     // Changes that come neither by key nor by pointer: assistive technology.
+    // A key that the module left to the browser (with Ctrl, Alt or Meta)
+    // does not step the range input on its own either.
     input.addEventListener('input', function () {
+      if (input.velmoraKeyLeft) return showValue(wrap);
       var v = Number(input.value);
       if (v === wrap.velmoraRange.value) return;
       scroll(SC.TRACK, v);
