@@ -3,16 +3,24 @@
 # starts it by name, the icon in every size the entry's name finds, AppStream
 # metadata that the strict validator accepts, and the manual pages; all of
 # them name the same licence.
+# With --installed, the tree that is already there (the Debian package's,
+# under /usr, as its autopkgtest checks it).
 #   installed_tree.sh BUILD_DIR
+#   installed_tree.sh --installed PREFIX
 set -uo pipefail
-build="${1:?usage: installed_tree.sh BUILD_DIR}"
-prefix="$(mktemp -d)"
-trap 'rm -rf "$prefix"' EXIT
+usage="usage: installed_tree.sh BUILD_DIR | --installed PREFIX"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-cmake --install "$build" --prefix "$prefix" >"$prefix.log" 2>&1 || { cat "$prefix.log"; rm -f "$prefix.log"; fail "cmake --install failed"; exit 1; }
-rm -f "$prefix.log"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+if [[ "${1:-}" == --installed ]]; then
+  prefix="${2:?$usage}"
+else
+  build="${1:?$usage}"
+  prefix="$scratch/prefix"
+  cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
+    { cat "$scratch/install.log"; fail "cmake --install failed"; exit 1; }
+fi
 
 [[ -x "$prefix/bin/velmora" ]] || fail "bin/velmora is missing or not executable"
 entry="$prefix/share/applications/velmora.desktop"
@@ -42,11 +50,10 @@ done
 [[ -f "$prefix/share/icons/hicolor/scalable/apps/velmora.svg" ]] || fail "the scalable icon is missing"
 # AppStream: the validator's strict mode fails on warnings too; --no-net,
 # since the screenshot's address is not reachable from a build machine.
-metainfo=("$prefix"/share/metainfo/*.metainfo.xml)
+metainfo=("$prefix"/share/metainfo/*velmora*.metainfo.xml)
 if [[ -f "${metainfo[0]}" ]]; then
-  appstreamcli validate --strict --no-net --pedantic "${metainfo[0]}" >"$prefix.as" 2>&1 ||
-    { sed 's/^/  | /' "$prefix.as"; fail "appstreamcli rejects $(basename "${metainfo[0]}")"; }
-  rm -f "$prefix.as"
+  appstreamcli validate --strict --no-net --pedantic "${metainfo[0]}" >"$scratch/appstream.log" 2>&1 ||
+    { sed 's/^/  | /' "$scratch/appstream.log"; fail "appstreamcli rejects $(basename "${metainfo[0]}")"; }
   grep -qF '<launchable type="desktop-id">velmora.desktop</launchable>' "${metainfo[0]}" ||
     fail "the metainfo does not launch velmora.desktop"
   for lang in '' ' xml:lang="ja"'; do
@@ -83,5 +90,5 @@ if [[ -f "$copyright" ]]; then
 else
   fail "share/doc/velmora/copyright is missing"
 fi
-((failures == 0)) && echo "ok: $(cd "$prefix" && find . -type f | sort | tr '\n' ' ')"
+((failures == 0)) && echo "ok: the program's installed tree under $prefix"
 exit $((failures > 0))
