@@ -746,10 +746,14 @@ var VelmoraPage = (function () {
 })();
 
 // The program starts once the window's face is loaded, so that the first
-// text measured is measured in it.
+// text measured is measured in it. The face loads while the module compiles.
+var velmoraFace = document.fonts && document.fonts.load ?
+    document.fonts.load('12px "Velmora Gothic"', '斜面').then(function () {
+      performance.mark('velmora-face-ready');
+    }, function () {}) : null;
 Module['preRun'] = [].concat(Module['preRun'] || [], function () {
-  if (!document.fonts || !document.fonts.load) return;
+  if (!velmoraFace) return;
   addRunDependency('velmora-window-face');
-  var go = function () { removeRunDependency('velmora-window-face'); };
-  document.fonts.load('12px "Velmora Gothic"', '斜面').then(go, go);
+  velmoraFace.then(function () { removeRunDependency('velmora-window-face'); });
 });
+Module['onRuntimeInitialized'] = function () { performance.mark('velmora-module-ready'); };
