@@ -192,6 +192,13 @@ def run(args, browser, page, reference):
     page.open(url)
     check(page.js('return document.fonts.check(\'12px "Velmora Gothic"\');'), 'the window\'s face is not loaded')
     check(page.message() == PLACING, 'the placing instruction: %r' % page.message())
+    other = page.js("return Array.from(document.querySelectorAll('#velmora-window *')).filter(function (e) {"
+                    "  return e.tagName === 'INPUT' || Array.from(e.childNodes).some(n => n.nodeType === 3 && n.textContent.trim());"
+                    "}).map(e => getComputedStyle(e).fontFamily.replace(/[\"']/g, ''))"
+                    ".filter(f => f.indexOf('Velmora Gothic') !== 0);")
+    check(not other, 'texts not set in the window\'s face first: %s' % other)
+    viewport = page.js("return document.querySelector('meta[name=viewport]').content;")
+    check('user-scalable' not in viewport and 'maximum-scale' not in viewport, 'pinch zoom is barred: %s' % viewport)
     check_texts(page, 'at the start')
     reference.compare('start', page)
     check_fit(page, browser, args.shots, '%s-%s' % (args.engine, args.fonts))
