@@ -181,6 +181,13 @@ def check_fit(page, browser, shots, prefix):
         check(page.js('return [document.documentElement.scrollWidth <= document.documentElement.clientWidth,'
                       ' document.documentElement.scrollHeight <= document.documentElement.clientHeight];') == [True, True],
               '%s the page scrolls' % where)
+        if scale < 1:
+            # The picture is shown through a canvas of its on-screen size,
+            # drawn smoothly, so that no engine drops rows of its labels.
+            shown = page.js("var v = document.querySelector('canvas.image-view'); if (!v || v.hidden) return null;"
+                            "var r = v.getBoundingClientRect(); return [v.width, v.height, r.width, r.height];")
+            check(shown and abs(shown[0] - shown[2]) <= 1 and abs(shown[1] - shown[3]) <= 1,
+                  '%s the picture is not shown 1:1 on the screen: %s' % (where, shown))
         check_texts(page, where)
         if shots and (width, height) in ((1280, 1024), (810, 1080)):
             browser.screenshot(os.path.join(shots, '%s-%dx%d.png' % (prefix, width, height)))
