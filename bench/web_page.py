@@ -4,10 +4,12 @@
     web_page.py BUILD_WEB [RUNS]
 
 Prints table rows for bench/run_all.sh (ROW, then tab-separated cells):
-  - the file's size against the aim of 1.5 MB;
+  - the file's size against the aim of 1.5 MB, and what each part weighs
+    (the module, the script, the window's face, the style);
   - the time from navigation to the first picture in headless Chromium,
     against a baseline page of the same size that only draws one 841 x 337
-    canvas from a minimal module, the two pages alternated (medians);
+    canvas from a minimal module, the two pages alternated (medians), and
+    of that the time from the module being ready to the first picture;
   - the CPU time of a 10 s run: the page's main thread (Chromium's own
     count of its tasks), and all of the browser's processes for reading,
     beside the same 10 s with the page idle.
@@ -50,17 +52,37 @@ def padded_baseline(baseline, size, directory):
     return path
 
 
-def first_picture(driver, path):
+def first_picture(driver, path, marks=None):
+    """The first picture's time after navigation; marks (a dict) gets the
+    page's other marks by name."""
     driver.get('about:blank')
     driver.get('file://' + path)
     end = time.monotonic() + 20
     while time.monotonic() < end:
-        mark = driver.execute_script(
-            "var m = performance.getEntriesByName('velmora-first-picture'); return m.length ? m[0].startTime : null;")
-        if mark is not None:
-            return mark
+        found = driver.execute_script(
+            "var out = {}; performance.getEntriesByType('mark').forEach(function (m) { out[m.name] = m.startTime; });"
+            "return out;")
+        if 'velmora-first-picture' in found:
+            if marks is not None:
+                marks.update(found)
+            return found['velmora-first-picture']
         time.sleep(0.01)
     raise RuntimeError('no first picture in ' + path)
+
+
+def parts(page):
+    """The page's parts in bytes as the file holds them: the module (base64),
+    the window's face (base64), the rest of the script, the rest of the style."""
+    import re
+    with open(page, encoding='utf-8') as f:
+        text = f.read()
+    face = re.search(r'url\(data:font/woff2;base64,([A-Za-z0-9+/=]+)\)', text)
+    module = re.search(r'data:application/octet-stream;base64,([A-Za-z0-9+/=]+)', text)
+    style = sum(len(s.encode()) for s in re.findall(r'<style>(.*?)</style>', text, re.S))
+    script = sum(len(s.encode()) for s in re.findall(r'<script[^>]*>(.*?)</script>', text, re.S))
+    face_size = len(face.group(1)) if face else 0
+    module_size = len(module.group(1)) if module else 0
+    return {'module': module_size, 'script': script - module_size, 'face': face_size, 'style': style - face_size}
 
 
 def cpu_of_processes(root_pid):
@@ -95,19 +117,28 @@ def main():
     size = os.path.getsize(page)
     row('Web page: size of velmora.html', '%.0f KiB' % (size / 1024), '1536 KiB aim', '%.2f' % (size / 1536 / 1024),
         '<= 1.5 MB', 'yes' if size <= 1.5 * 1024 * 1024 else 'no')
+    p = parts(page)
+    row('  of which module / script / window\'s face / style', ' / '.join('%.0f' % (p[k] / 1024) for k in
+                                                                     ('module', 'script', 'face', 'style')) + ' KiB',
+        '%.0f KiB in all' % (size / 1024), '-', '(for reading)', '-')
 
     profile = tempfile.mkdtemp(prefix='velmora-bench-')
     driver = chromium_driver(profile)
     try:
         baseline = padded_baseline(os.path.join(build, 'velmora-baseline.html'), size, profile)
         first_picture(driver, page)  # warm the browser up once
-        ours, theirs = [], []
+        ours, theirs, ready, face = [], [], [], []
         for _ in range(runs):
-            ours.append(first_picture(driver, page))
+            marks = {}
+            ours.append(first_picture(driver, page, marks))
             theirs.append(first_picture(driver, baseline))
+            ready.append(marks['velmora-first-picture'] - marks.get('velmora-module-ready', 0))
+            face.append(marks.get('velmora-face-ready', 0))
         a, b = statistics.median(ours), statistics.median(theirs)
         row('Web page: navigation to first picture (median of %d, alternated)' % runs, '%.1f ms' % a,
-            '%.1f ms baseline page' % b, '%.2f' % (a / b), '<= 2 x baseline', 'yes' if a <= 2 * b else 'no')
+            '%.1f ms baseline page' % b, '%.2f' % (a / b), '<= 1.2 x baseline', 'yes' if a <= 1.2 * b else 'no')
+        row('  of which module ready to first picture', '%.1f ms' % statistics.median(ready),
+            'face loaded at %.1f ms' % statistics.median(face), '-', '(for reading)', '-')
         print('NOTE\tweb first picture, ms: page %s; baseline %s' % (
             ' '.join('%.0f' % v for v in ours), ' '.join('%.0f' % v for v in theirs)))
 
@@ -155,7 +186,7 @@ def main():
             '%.0f ms wall' % (wall * 1000), '%.2f %%' % share, '< 2 % of one core', 'yes' if share < 2 else 'no')
         row('  same, against a page that changes a field and a box per tick', '%.0f ms' % (task * 1000),
             '%.0f ms floor (%.2f %%)' % (floor * 1000, floor / floor_wall * 100), '%.2f' % (task / floor),
-            '(for reading)', '-')
+            '<= 1.1 x floor', 'yes' if task <= 1.1 * floor else 'no')
         row('  same, all browser processes', '%.0f ms' % (cpu * 1000),
             '%.0f ms idle for %.0f s' % (idle_cpu * 1000, idle_wall), '%.2f %%' % (cpu / wall * 100),
             '(for reading)', '-')

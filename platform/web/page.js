@@ -88,8 +88,9 @@ var VelmoraPage = (function () {
     // least one (solid and even at a whole ratio, a pixel wider here and
     // there at any other); with fewer device pixels than the picture has,
     // blocks would drop whole rows of its labels, so it is resampled
-    // smoothly instead.
-    windowEl.classList.toggle('resampled', scale * dpr < 1 - 1e-6);
+    // smoothly instead (see showResampled).
+    resampled = scale * dpr < 1 - 1e-6;
+    Array.prototype.forEach.call(windowEl.querySelectorAll('canvas.image'), showResampled);
     var left = Math.max(0, Math.floor((viewW - w * scale) / 2));
     var top = Math.max(0, Math.floor((viewH - h * scale) / 2));
     windowEl.style.left = left + 'px';
@@ -101,6 +102,39 @@ var VelmoraPage = (function () {
       windowEl.style.left = (left + dx) + 'px';
       windowEl.style.top = (top + dy) + 'px';
     }
+  }
+  // Below one device pixel per pixel the picture is shown through a second
+  // canvas of the device's size, drawn from the first with the 2D context's
+  // smoothing: every engine then maps it 1:1 onto the screen (WebKit would
+  // sample the scaled picture to the nearest pixel whatever its style says).
+  // The first canvas stays the picture, unscaled, under it.
+  var resampled = false;
+  function showResampled(canvas) {
+    var view = canvas.velmoraView;
+    if (!resampled || !canvas.width) {
+      if (view) view.hidden = true;
+      canvas.style.visibility = '';
+      return;
+    }
+    if (!view) {
+      view = canvas.velmoraView = document.createElement('canvas');
+      view.className = 'image-view';
+      view.setAttribute('aria-hidden', 'true');
+      canvas.parentElement.insertBefore(view, canvas.nextSibling);
+    }
+    var dpr = window.devicePixelRatio || 1;
+    var w = Math.max(1, Math.round(canvas.width * scale * dpr)), h = Math.max(1, Math.round(canvas.height * scale * dpr));
+    if (view.width !== w || view.height !== h) {
+      view.width = w;
+      view.height = h;
+    }
+    ['left', 'top', 'width', 'height'].forEach(function (k) { view.style[k] = canvas.style[k]; });
+    var ctx = view.getContext('2d');
+    ctx.imageSmoothingEnabled = true;
+    ctx.imageSmoothingQuality = 'high';
+    ctx.drawImage(canvas, 0, 0, w, h);
+    view.hidden = false;
+    canvas.style.visibility = 'hidden';
   }
   // A pointer's offset from an element's left edge in the window's own
   // pixels, at any scale.
@@ -718,6 +752,7 @@ var VelmoraPage = (function () {
         place();
       }
       el.getContext('2d').putImageData(new ImageData(rgba, width, height), 0, 0, left, top, dirtyWidth, dirtyHeight);
+      if (resampled) showResampled(el);
       if (!el.velmoraShown) {
         el.velmoraShown = true;
         performance.mark('velmora-first-picture');
@@ -752,10 +787,14 @@ var VelmoraPage = (function () {
 })();
 
 // The program starts once the window's face is loaded, so that the first
-// text measured is measured in it.
+// text measured is measured in it. The face loads while the module compiles.
+var velmoraFace = document.fonts && document.fonts.load ?
+    document.fonts.load('12px "Velmora Gothic"', '斜面').then(function () {
+      performance.mark('velmora-face-ready');
+    }, function () {}) : null;
 Module['preRun'] = [].concat(Module['preRun'] || [], function () {
-  if (!document.fonts || !document.fonts.load) return;
+  if (!velmoraFace) return;
   addRunDependency('velmora-window-face');
-  var go = function () { removeRunDependency('velmora-window-face'); };
-  document.fonts.load('12px "Velmora Gothic"', '斜面').then(go, go);
+  velmoraFace.then(function () { removeRunDependency('velmora-window-face'); });
 });
+Module['onRuntimeInitialized'] = function () { performance.mark('velmora-module-ready'); };

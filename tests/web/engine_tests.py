@@ -181,6 +181,13 @@ def check_fit(page, browser, shots, prefix):
         check(page.js('return [document.documentElement.scrollWidth <= document.documentElement.clientWidth,'
                       ' document.documentElement.scrollHeight <= document.documentElement.clientHeight];') == [True, True],
               '%s the page scrolls' % where)
+        if scale < 1:
+            # The picture is shown through a canvas of its on-screen size,
+            # drawn smoothly, so that no engine drops rows of its labels.
+            shown = page.js("var v = document.querySelector('canvas.image-view'); if (!v || v.hidden) return null;"
+                            "var r = v.getBoundingClientRect(); return [v.width, v.height, r.width, r.height];")
+            check(shown and abs(shown[0] - shown[2]) <= 1 and abs(shown[1] - shown[3]) <= 1,
+                  '%s the picture is not shown 1:1 on the screen: %s' % (where, shown))
         check_texts(page, where)
         if shots and (width, height) in ((1280, 1024), (810, 1080)):
             browser.screenshot(os.path.join(shots, '%s-%dx%d.png' % (prefix, width, height)))
@@ -192,6 +199,13 @@ def run(args, browser, page, reference):
     page.open(url)
     check(page.js('return document.fonts.check(\'12px "Velmora Gothic"\');'), 'the window\'s face is not loaded')
     check(page.message() == PLACING, 'the placing instruction: %r' % page.message())
+    other = page.js("return Array.from(document.querySelectorAll('#velmora-window *')).filter(function (e) {"
+                    "  return e.tagName === 'INPUT' || Array.from(e.childNodes).some(n => n.nodeType === 3 && n.textContent.trim());"
+                    "}).map(e => getComputedStyle(e).fontFamily.replace(/[\"']/g, ''))"
+                    ".filter(f => f.indexOf('Velmora Gothic') !== 0);")
+    check(not other, 'texts not set in the window\'s face first: %s' % other)
+    viewport = page.js("return document.querySelector('meta[name=viewport]').content;")
+    check('user-scalable' not in viewport and 'maximum-scale' not in viewport, 'pinch zoom is barred: %s' % viewport)
     check_texts(page, 'at the start')
     reference.compare('start', page)
     check_fit(page, browser, args.shots, '%s-%s' % (args.engine, args.fonts))
