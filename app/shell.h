@@ -14,8 +14,9 @@ struct ShellOptions {
 // 0 after a normal close; 1 when start-up failed (after its error box);
 // 2 when the program cannot start on this display or machine at all (no
 // display, refused, unknown platform plugin, too few colours, no memory,
-// too few file descriptors),
-// after one line on stderr that names the cause.
+// too few file descriptors), after one line on stderr that names the cause.
+// (A display lost while the program runs ends the process with exit code 3,
+// after its own line; see InitializeWithoutToolkitAbort.)
 int RunProgram(int argc, char** argv, const ShellOptions& options = {});
 
 }  // namespace app

@@ -21,7 +21,9 @@ std::string NoDisplayMessage(int argc, char** argv);
 // out), the process prints the one line that names the cause and ends here
 // with exit code 2, instead of the toolkit's abort. Once it is up, returns the
 // line for a display that cannot show the window (too few colours), or empty;
-// the held messages follow on stderr.
+// the held messages follow on stderr. From then on, on an X display, losing
+// the connection to it (the server ended or closed it) ends the process with
+// one line that says so and exit code 3, where the toolkit would exit(1).
 std::string InitializeWithoutToolkitAbort(TApplication& application, int& argc, char** argv);
 
 // Whether the process has room enough in its address space for the toolkit

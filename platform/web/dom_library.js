@@ -50,7 +50,9 @@ mergeInto(LibraryManager.library, {
   velmora_dom_decimal_separator: function (out, size) {
     var sep = '.';
     try {
-      var parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+      // The separator that goes with the ASCII digits the program writes:
+      // ar-EG and fa-IR give one of their own digits ("١٫٥") otherwise.
+      var parts = new Intl.NumberFormat(navigator.language, {numberingSystem: 'latn'}).formatToParts(1.5);
       for (var i = 0; i < parts.length; ++i) if (parts[i].type === 'decimal') sep = parts[i].value;
     } catch (e) { /* the full stop */ }
     stringToUTF8(sep, out, size);

@@ -73,7 +73,9 @@ def start_xvfb():
     """A private Xvfb that picks its own display number; returns (process, ":N")."""
     reader, writer = os.pipe()
     log = open(os.path.join(work, "xvfb.log"), "ab")
-    server = subprocess.Popen(["/usr/bin/Xvfb", "-displayfd", str(writer), "-nolisten", "tcp",
+    # -noreset: a server that resets as its last client leaves may refuse
+    # the next row's program for a moment.
+    server = subprocess.Popen(["/usr/bin/Xvfb", "-displayfd", str(writer), "-noreset", "-nolisten", "tcp",
                                "-screen", "0", "1280x800x24"], pass_fds=(writer,), stdout=log, stderr=log)
     os.close(writer)
     servers.append(server)
