@@ -18,9 +18,4 @@ void SetPaletteColor(QWidget* widget, QPalette::ColorRole role, TColor color);
 inline QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 inline std::string ToStdString(const QString& text) { return text.toStdString(); }
 
-// The spinner's arrow that a key of its field holds down, shown pressed: a
-// property of the spinner's widget, 1 for the upper arrow, 2 for the lower,
-// 0 for none.
-inline constexpr const char* kKeyHeldArrowProperty = "velmoraKeyHeldArrow";
-
 }  // namespace platform

@@ -18,7 +18,7 @@ void velmora_dom_set_color(int handle, std::uint32_t rgb);
 void velmora_dom_set_attribute(int handle, const char* name, const char* value);
 void velmora_dom_set_flag(int handle, const char* name, int on);
 void velmora_dom_set_tab_index(int handle, int index);
-void velmora_dom_set_range(int handle, int min, int max, int line, int page, int frequency, const char* unit);
+void velmora_dom_set_range(int handle, int min, int max, int frequency);
 void velmora_dom_set_value(int handle, int value);
 void velmora_dom_put_pixels(int handle, const std::uint8_t* rgba, int width, int height, int left, int top,
                             int dirtyWidth, int dirtyHeight);
@@ -82,9 +82,7 @@ void SetAttribute(Handle handle, const std::string& name, const std::string& val
 void RemoveAttribute(Handle handle, const std::string& name) { velmora_dom_set_attribute(handle, name.c_str(), nullptr); }
 void SetFlag(Handle handle, const std::string& name, bool on) { velmora_dom_set_flag(handle, name.c_str(), on ? 1 : 0); }
 void SetTabIndex(Handle handle, int index) { velmora_dom_set_tab_index(handle, index); }
-void SetRange(Handle slider, int min, int max, int line, int page, int frequency, const std::string& unit) {
-  velmora_dom_set_range(slider, min, max, line, page, frequency, unit.c_str());
-}
+void SetRange(Handle slider, int min, int max, int frequency) { velmora_dom_set_range(slider, min, max, frequency); }
 void SetValue(Handle slider, int value) { velmora_dom_set_value(slider, value); }
 
 void PutPixels(Handle canvas, const std::uint32_t* words, int width, int height, const TRect& changed,

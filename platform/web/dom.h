@@ -39,7 +39,8 @@ void SetAttribute(Handle handle, const std::string& name, const std::string& val
 void RemoveAttribute(Handle handle, const std::string& name);
 void SetFlag(Handle handle, const std::string& name, bool on);
 void SetTabIndex(Handle handle, int index);
-void SetRange(Handle slider, int min, int max, int line, int page, int frequency, const std::string& unit);
+// A slider's range and the marks every frequency steps, for its geometry.
+void SetRange(Handle slider, int min, int max, int frequency);
 void SetValue(Handle slider, int value);
 // Shows a bitmap of 0xFFRRGGBB words on a canvas: the pixels inside the
 // changed rectangle go into shown, the canvas' picture as the page's R, G, B,

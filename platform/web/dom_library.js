@@ -22,9 +22,7 @@ mergeInto(LibraryManager.library, {
   },
   velmora_dom_set_flag: function (handle, name, on) { VelmoraPage.setFlag(handle, UTF8ToString(name), on); },
   velmora_dom_set_tab_index: function (handle, index) { VelmoraPage.setTabIndex(handle, index); },
-  velmora_dom_set_range: function (handle, min, max, line, page, frequency, unit) {
-    VelmoraPage.setRange(handle, min, max, line, page, frequency, UTF8ToString(unit));
-  },
+  velmora_dom_set_range: function (handle, min, max, frequency) { VelmoraPage.setRange(handle, min, max, frequency); },
   velmora_dom_set_value: function (handle, value) { VelmoraPage.setValue(handle, value); },
   velmora_dom_put_pixels: function (handle, rgba, width, height, left, top, dirtyWidth, dirtyHeight) {
     VelmoraPage.putPixels(handle, new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height,

@@ -726,7 +726,7 @@ var VelmoraPage = (function () {
       var el = elements[handle];
       if (el) (el.velmoraInput || el).tabIndex = index;
     },
-    setRange: function (handle, min, max, line, page, frequency) {
+    setRange: function (handle, min, max, frequency) {
       var el = elements[handle];
       if (!el || !el.velmoraRange) return;
       var r = el.velmoraRange;

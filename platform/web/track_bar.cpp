@@ -16,10 +16,10 @@ class TrackBarPeer : public WebPeer {
   bool ShowOwn(TShown what) override {
     if (what != TShown::Value) return false;
     // The page lays the track and its marks out again only for a new range.
-    const Range range{bar_.Min(), bar_.Max(), bar_.LineSize(), bar_.PageSize(), bar_.Frequency(), bar_.ValueUnit()};
+    const Range range{bar_.Min(), bar_.Max(), bar_.Frequency()};
     if (!(range == range_)) {
       range_ = range;
-      web::SetRange(Handle(), range.min, range.max, range.line, range.page, range.frequency, range.unit);
+      web::SetRange(Handle(), range.min, range.max, range.frequency);
     }
     web::SetValue(Handle(), bar_.Position());
     web::SetAttribute(Handle(), "aria-valuetext", bar_.ValueText());
@@ -33,8 +33,7 @@ class TrackBarPeer : public WebPeer {
 
  private:
   struct Range {
-    int min = 0, max = -1, line = 0, page = 0, frequency = 0;
-    std::string unit;
+    int min = 0, max = -1, frequency = 0;
     bool operator==(const Range&) const = default;
   };
   TTrackBar& bar_;
