@@ -166,8 +166,8 @@ void TWinControl::SetTabStop(bool value) {
   ShowState(TShown::TabStop);
 }
 
-void TWinControl::SetFocus() {
-  if (TControlPeer* peer = Peer()) peer->TakeFocus();
+void TWinControl::SetFocus(bool byKeyboard) {
+  if (TControlPeer* peer = Peer()) peer->TakeFocus(byKeyboard);
 }
 
 TWinControl* TWinControl::root() const {

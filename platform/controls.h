@@ -111,8 +111,8 @@ class TWinControl : public TControl {
   bool TabStop() const { return tabStop_; }
   // Whether the control takes the focus by Tab and by a click.
   void SetTabStop(bool value);
-  // Gives the control the keyboard focus.
-  void SetFocus();
+  // Gives the control the keyboard focus (byKeyboard: as Tab does).
+  void SetFocus(bool byKeyboard = false);
   bool Focused() const;
   // The control of this window that has the keyboard focus, as the binding
   // reports it, or nullptr (asked of any control in the window).

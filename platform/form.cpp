@@ -50,7 +50,7 @@ TWinControl* TForm::FocusNext(bool backwards) {
   std::size_t next = 0;
   if (at == stops.end()) next = backwards ? n - 1 : 0;
   else next = (static_cast<std::size_t>(at - stops.begin()) + (backwards ? n - 1 : 1)) % n;
-  stops[next]->SetFocus();
+  stops[next]->SetFocus(true);
   return stops[next];
 }
 

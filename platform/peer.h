@@ -7,7 +7,7 @@
 // headless one of the tests), which makes one TControlPeer per control.
 //
 // Input comes back through the controls' own members: KeyDown/KeyUp and
-// FocusEntered of TWinControl, TTrackBar::Scroll, TUpDown::BeginPress and
+// FocusEntered of TWinControl, TForm::FocusNext for Tab and Shift+Tab, TTrackBar::Scroll, TUpDown::BeginPress and
 // EndPress, TButton::Click, TEdit::TextEdited, TForm::Activated and
 // OpenContextMenu, TTimer::Tick.
 
@@ -67,8 +67,9 @@ class TControlPeer {
  public:
   virtual ~TControlPeer() = default;
   virtual void Show(TShown what) = 0;
-  // Gives the native control the keyboard focus.
-  virtual void TakeFocus() = 0;
+  // Gives the native control the keyboard focus; byKeyboard when Tab or
+  // Shift+Tab moved it there.
+  virtual void TakeFocus(bool byKeyboard) = 0;
 };
 
 // The binding's timer: calls its tick every period from Start until Stop.

@@ -23,7 +23,6 @@ struct State {
   TPopupMenu* menu = nullptr;
   TPoint menuAt{};
   bool terminated = false;
-  bool tabbing = false;  // a Tab is moving the focus
   std::string separator = ".";
   long long now = 0;
 };
@@ -104,10 +103,10 @@ class HeadlessPeer : public TControlPeer {
       if (form.Visible()) form.Activated();
     }
   }
-  void TakeFocus() override {
+  void TakeFocus(bool byKeyboard) override {
     auto& control = static_cast<TWinControl&>(control_);
     if (TWinControl* before = control.FocusedControl(); before && before != &control) before->FocusLeft();
-    if (control.FocusedControl() != &control) control.FocusEntered(state().tabbing);
+    if (control.FocusedControl() != &control) control.FocusEntered(byKeyboard);
   }
 
  private:
@@ -170,11 +169,7 @@ void deliver(TKey key, unsigned shift, bool down) {
   if (!focused) return;
   if (down ? focused->KeyDown(key, shift) : focused->KeyUp(key, shift)) return;
   if (!down) return;
-  if (TForm* form = formOf(focused)) {
-    state().tabbing = key == TKey::Tab;
-    form->KeyDown(key, shift);
-    state().tabbing = false;
-  }
+  if (TForm* form = formOf(focused)) form->KeyDown(key, shift);
 }
 
 }  // namespace

@@ -122,6 +122,13 @@ class FormWindow : public QScrollArea {
     if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible() && form_) adjustOuterSize();
     return handled;
   }
+  // Tab and Shift+Tab: the form moves the focus, in its tab order; the
+  // scroll area shows the control that has it.
+  bool focusNextPrevChild(bool next) override {
+    if (!form_ || !form_->FocusNext(!next)) return QScrollArea::focusNextPrevChild(next);
+    if (QWidget* focused = focusWidget()) ensureWidgetVisible(focused);
+    return true;
+  }
   void closeEvent(QCloseEvent* event) override {
     QScrollArea::closeEvent(event);
     if (event->isAccepted() && form_) form_->WindowClosed();
@@ -151,7 +158,8 @@ class FormPeer : public QtPeer {
       case TShown::Layout: {
         const TPoint extent = form_.LayoutExtent();
         Client()->setMinimumSize(extent.x, extent.y);
-        // Tab cycles through the controls that take the focus in tab order.
+        // Qt's own focus chain in the same order, for what walks it (its
+        // accessibility); Tab itself goes to the form (focusNextPrevChild).
         const std::vector<TWinControl*> stops = form_.TabStops();
         for (std::size_t i = 0; i + 1 < stops.size(); ++i)
           QWidget::setTabOrder(WidgetOf(*stops[i]), WidgetOf(*stops[i + 1]));

@@ -28,7 +28,9 @@ class QtPeer : public TControlPeer {
   TControl& Control() const { return control_; }
 
   void Show(TShown what) override;
-  void TakeFocus() override { widget_->setFocus(Qt::OtherFocusReason); }
+  void TakeFocus(bool byKeyboard) override {
+    widget_->setFocus(byKeyboard ? Qt::TabFocusReason : Qt::OtherFocusReason);
+  }
 
  protected:
   virtual bool ShowOwn(TShown) { return false; }

@@ -24,7 +24,8 @@ class WebPeer : public TControlPeer {
   TControl& Control() const { return control_; }
 
   void Show(TShown what) override;
-  void TakeFocus() override { web::Focus(handle_); }
+  // The page knows whether the keyboard moved the focus (its Tab).
+  void TakeFocus(bool) override { web::Focus(handle_); }
 
  protected:
   virtual bool ShowOwn(TShown) { return false; }
