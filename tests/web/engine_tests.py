@@ -11,8 +11,9 @@ what the pupil meets: every text inside its box, the whole picture, the
 lesson by keys and by pointer (the spinner's arrows answering a finger
 beside them), no selection on a double click or a drag, the menu on a long
 press, the fit at the screens of the devices, and no console or policy
-error, from file:// and served over HTTP (where nothing but the page is
-asked for). With --shots, screenshots at 1280 x 1024 and 810 x 1080.
+error, from file:// and served over HTTP (the single file, which asks for
+nothing but itself, and the folder for a web server, which asks only for
+its own files). With --shots, screenshots at 1280 x 1024 and 810 x 1080.
 """
 
 import argparse
@@ -223,6 +224,13 @@ def run(args, browser, page, reference):
     browser.keys(Keys.ESCAPE)
     check(page.menu() == [], 'Escape closes the menu')
     check(page.js('return String(window.getSelection());') == '', 'the long press selected text')
+    # On a button too, and the press does not also press the button.
+    start = page.button_rect('実験スタート')
+    browser.long_press(start[0] + start[2] / 2, start[1] + start[3] / 2, 900)
+    wait_for(lambda: page.menu() == [MENU_ITEM], 3, 'the menu after a long press on the start button')
+    browser.keys(Keys.ESCAPE)
+    time.sleep(0.3)
+    check(page.message() == PLACING, 'a long press on the start button started the run: %r' % page.message())
 
     # The lesson: the mark 40 by keys, the time 2 s by the spinner's arrows,
     # touched beside their drawn halves (a finger's 24 x 24 pixels each).
@@ -245,30 +253,38 @@ def run(args, browser, page, reference):
     errors = browser.errors()
     check(not errors, 'errors from file://: %s' % errors)
 
-    # Served: the page asks for nothing but itself (no /favicon.ico either).
-    asked = []
+    # Served: the single file asks for nothing but itself (no /favicon.ico
+    # either); the folder for a web server asks only for its own files.
+    web_tree = os.path.dirname(os.path.abspath(args.page))
+    site_files = {'/', '/index.html', '/manifest.webmanifest', '/sw.js', '/icon-192.png', '/icon-512.png',
+                  '/apple-touch-icon.png'}
+    for directory, name, allowed in ((web_tree, '/' + os.path.basename(args.page), None),
+                                     (os.path.join(web_tree, 'site'), '/', site_files)):
+        asked = []
 
-    class Handler(http.server.SimpleHTTPRequestHandler):
-        def log_message(self, *a):
-            pass
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, *a):
+                pass
 
-        def send_head(self):
-            asked.append(self.path)
-            return super().send_head()
+            def send_head(self):
+                asked.append(self.path)
+                return super().send_head()
 
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(
-        Handler, directory=os.path.dirname(os.path.abspath(args.page))))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    try:
-        name = '/' + os.path.basename(args.page)
-        page.open('http://127.0.0.1:%d%s' % (server.server_port, name))
-        check(page.message() == PLACING, 'the page over HTTP')
-        time.sleep(1)
-        check(asked == [name], 'served, the browser asked for %s' % asked)
-        errors = browser.errors()
-        check(not errors, 'errors over HTTP: %s' % errors)
-    finally:
-        server.shutdown()
+        server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(Handler, directory=directory))
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        try:
+            page.open('http://127.0.0.1:%d%s' % (server.server_port, name))
+            check(page.message() == PLACING, 'the page over HTTP from %s' % name)
+            time.sleep(1)
+            if allowed is None:
+                check(asked == [name], 'served, the browser asked for %s' % asked)
+            else:
+                check(asked and set(asked) <= allowed, 'served from site/, the browser asked for %s' % asked)
+            errors = browser.errors()
+            check(not errors, 'errors over HTTP from %s: %s' % (name, errors))
+        finally:
+            server.shutdown()
+            server.server_close()
 
 
 def main():
