@@ -21,7 +21,9 @@
 #include "platform/image.h"
 #include "platform/label.h"
 #include "platform/panel.h"
+#include "platform/qt/focus_ring.h"
 #include "platform/qt/handle.h"
+#include "platform/qt/keyboard_menu.h"
 #include "platform/qt/qt_bridge.h"
 #include "platform/up_down.h"
 
@@ -413,24 +415,55 @@ class LiveAttributes : public QDBusVirtualObject {
   QDBusVirtualObject* bridge() const { return bridge_; }
 
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-    if (message.type() == QDBusMessage::MethodCallMessage && message.member() == QLatin1String("GetAttributes") &&
-        message.interface() == QLatin1String("org.a11y.atspi.Accessible"))
+    const bool call = message.type() == QDBusMessage::MethodCallMessage &&
+                      message.interface() == QLatin1String("org.a11y.atspi.Accessible");
+    if (call && message.member() == QLatin1String("GetAttributes"))
       if (const TControl* control = controlAt(message.path())) {
         const QMap<QString, QString> attributes = attributesOf(describe(*control));
         if (!attributes.isEmpty()) return connection.send(message.createReply(QVariant::fromValue(attributes)));
+      }
+    // A menu's check item: the bridge calls it a plain item and tells its
+    // state only once it is ticked.
+    if (call && (message.member() == QLatin1String("GetRole") || message.member() == QLatin1String("GetState")))
+      if (QAccessibleInterface* item = interfaceAt(message.path());
+          item && item->role() == QAccessible::MenuItem && item->state().checkable) {
+        if (message.member() == QLatin1String("GetRole"))
+          return connection.send(message.createReply(QVariant::fromValue(kCheckMenuItemRole)));
+        return connection.send(message.createReply(QVariant::fromValue(statesOf(item->state()))));
       }
     return bridge_ && bridge_->handleMessage(message, connection);
   }
   QString introspect(const QString& path) const override { return bridge_ ? bridge_->introspect(path) : QString(); }
 
  private:
-  static const TControl* controlAt(const QString& path) {
+  static QAccessibleInterface* interfaceAt(const QString& path) {
     const QString prefix = QLatin1String(kObjectPath) + QLatin1Char('/');
     if (!path.startsWith(prefix)) return nullptr;
     bool ok = false;
     const auto id = static_cast<QAccessible::Id>(path.mid(prefix.size()).toUInt(&ok));
     QAccessibleInterface* iface = ok ? QAccessible::accessibleInterface(id) : nullptr;
-    return iface && iface->isValid() ? controlOf(iface->object()) : nullptr;
+    return iface && iface->isValid() ? iface : nullptr;
+  }
+  static const TControl* controlAt(const QString& path) {
+    QAccessibleInterface* iface = interfaceAt(path);
+    return iface ? controlOf(iface->object()) : nullptr;
+  }
+  // The accessibility bus's numbers for a role and the states of a menu item.
+  static constexpr quint32 kCheckMenuItemRole = 8;
+  static QList<quint32> statesOf(const QAccessible::State& s) {
+    quint64 bits = 0;
+    const auto set = [&bits](int state, bool on) { if (on) bits |= quint64(1) << state; };
+    set(4, s.checked);                  // checked
+    set(8, !s.disabled);                // enabled
+    set(11, s.focusable);               // focusable
+    set(12, s.focused);                 // focused
+    set(22, true);                      // selectable
+    set(23, s.focused || s.selected);   // selected
+    set(24, !s.disabled);               // sensitive
+    set(25, !s.invisible);              // showing
+    set(30, !s.invisible);              // visible
+    set(41, true);                      // checkable
+    return {quint32(bits & 0xffffffffu), quint32(bits >> 32)};
   }
 
   QPointer<QDBusVirtualObject> bridge_;
@@ -480,6 +513,9 @@ void installOnce() {
   if (installed) return;
   installed = true;
   QAccessible::installFactory(factory);
+  // Shown to the eye as it is told to assistive technology.
+  ShowFocusRing();
+  OpenMenusFromKeyboard();
   previousHandler = QAccessible::installUpdateHandler(filterUpdate);
   static BridgeWatcher watcher;
   QAccessible::installActivationObserver(&watcher);

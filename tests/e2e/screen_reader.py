@@ -128,6 +128,18 @@ def desktop(t):
     unexpected = [line for line in said if line not in ("space", words(GO), words(FINISHED))]
     if said.count(words(GO)) != 1 or said.count(words(FINISHED)) != 1 or unexpected:
         fail("during the run Orca said %r" % said)
+    # The window's menu from the keyboard, at the start button: its first
+    # item highlighted, heard as a check item with its state.
+    for menu_key in ("shift+F10", "Menu"):
+        key(menu_key)
+        said = t.expect(lambda line: "メモリを常に表示する" in line, what="the menu's item after " + menu_key)
+        said += t.quiet(1.0)
+        report(menu_key, said)
+        item = [line for line in said if "メモリを常に表示する" in line][0]
+        if "not checked" not in item:
+            fail("the menu's item was heard as %r" % item)
+        key("Escape")
+        report("Escape", t.quiet(1.5))
     print("ok: every value heard with its unit, the run's start and end once each, no tick", flush=True)
 
 

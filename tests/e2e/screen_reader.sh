@@ -69,5 +69,5 @@ if ! /usr/bin/python3 "$here/screen_reader.py" desktop; then
   [[ -n "${SCREEN_READER_KEEP:-}" ]] && cp "$work/orca.debug" "$transcript" "$SCREEN_READER_KEEP/"
   fail "the lesson as heard was not as expected"
 fi
-[[ -n "${SCREEN_READER_KEEP:-}" ]] && cp "$transcript" "$SCREEN_READER_KEEP/"
+[[ -n "${SCREEN_READER_KEEP:-}" ]] && cp "$work/orca.debug" "$transcript" "$SCREEN_READER_KEEP/"
 echo "ok: the lesson is heard as it is done"
