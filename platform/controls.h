@@ -16,6 +16,7 @@ namespace platform {
 class TWinControl;
 class TForm;
 class TPopupMenu;
+struct TAccessibleNumber;
 
 enum class TAlign { alNone, alClient };
 
@@ -51,6 +52,10 @@ class TControl : public TComponent {
   // announces as it changes.
   const std::string& AccessibleDescription() const { return accessibleDescription_; }
   void SetAccessibleDescription(const std::string& description);
+  // How assistive technology reads the number that the control shows
+  // (accessible.h); none by default.
+  void SetAccessibleNumber(TAccessibleNumber number);
+  const TAccessibleNumber* AccessibleNumber() const { return accessibleNumber_.get(); }
   // Repaints the control at the next paint.
   void Invalidate() { ShowState(TShown::Repaint); }
   // The size of a one-line text in the control's font: its advance width
@@ -98,6 +103,7 @@ class TControl : public TComponent {
   bool parentFont_ = true;
   TAlign align_ = TAlign::alNone;
   TPopupMenu* popupMenu_ = nullptr;
+  std::shared_ptr<const TAccessibleNumber> accessibleNumber_;
 };
 
 class TWinControl : public TControl {

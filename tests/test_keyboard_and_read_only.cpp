@@ -135,8 +135,17 @@ TEST_F(KeyboardAndReadOnly, NoWayInWritesEitherField) {
     EXPECT_EQ(iface->editableTextInterface(), nullptr) << field->Name();
     EXPECT_TRUE(iface->state().readOnly) << field->Name();
     EXPECT_FALSE(iface->state().editable) << field->Name();
-    ASSERT_NE(iface->textInterface(), nullptr);
-    EXPECT_EQ(iface->textInterface()->text(0, -1).toStdString(), before);
+    // The position field reads its text with the unit; the time field is
+    // the spin button that it behaves as, its number read as its value.
+    if (field == form().Edit1) {
+      ASSERT_NE(iface->textInterface(), nullptr);
+      EXPECT_EQ(iface->textInterface()->text(0, -1).toStdString(), before + " cm");
+    } else {
+      EXPECT_EQ(iface->role(), QAccessible::SpinBox);
+      EXPECT_EQ(iface->textInterface(), nullptr);
+      ASSERT_NE(iface->valueInterface(), nullptr);
+      EXPECT_EQ(iface->text(QAccessible::Value).toStdString(), before + " 秒");
+    }
   }
 }
 

@@ -152,6 +152,12 @@ TEST_F(WindowInput, EveryControlHasAnAccessibleName) {
   for (TComponent* c : form().Components()) {
     auto* control = dynamic_cast<TControl*>(c);
     if (!control) continue;
+    // A panel that holds a field and its caption leaves the name to the
+    // field, so that Tab into the field does not say it twice.
+    if (c == form().Panel2 || c == form().Panel3) {
+      EXPECT_EQ(accessibleName(platform::WidgetOf(control)), "") << c->Name();
+      continue;
+    }
     EXPECT_FALSE(accessibleName(platform::WidgetOf(control)).empty()) << c->Name();
     if (auto* label = dynamic_cast<TLabel*>(control)) {
       EXPECT_EQ(accessibleName(platform::WidgetOf(control)), label->Caption());

@@ -1,11 +1,14 @@
 #include "ui/unit1.h"
 
 #include <cmath>
+#include <optional>
 
 #include "experiment/motion.h"
 #include "experiment/number_text.h"
 #include "experiment/state.h"
 #include "experiment/time_steps.h"
+#include "platform/accessible.h"
+#include "platform/exceptions.h"
 #include "platform/layout_build.h"
 #include "render/scene.h"
 #include "ui/messages.h"
@@ -19,6 +22,35 @@ TForm1* Form1 = nullptr;
 TForm1::TForm1(platform::TComponent* owner) : TForm(owner) {
   publish();
   platform::LoadLayout(*this, "TFORM1", "TForm1");
+  describeNumbers();
+}
+
+// What a screen reader says of the two fields: the mark in the slider's unit,
+// the time in its label's unit, and the time's range as the spinner's
+// positions cover it from the time the layout shows, one step a position.
+void TForm1::describeNumbers() {
+  const auto integer = [](const std::string& text) -> std::optional<double> {
+    try {
+      return experiment::ParseInteger(text);
+    } catch (const platform::EConvertError&) {
+      return std::nullopt;
+    }
+  };
+  const auto decimal = [](const std::string& text) -> std::optional<double> {
+    try {
+      return static_cast<double>(experiment::ParseDecimal(text));
+    } catch (const platform::EConvertError&) {
+      return std::nullopt;
+    }
+  };
+  Edit1->SetAccessibleNumber({integer, TrackBar1->ValueUnit(), std::nullopt});
+  platform::TAccessibleNumber time{decimal, Label4->Caption(), std::nullopt};
+  if (const std::optional<double> shown = decimal(Edit2->Text())) {
+    const double step = UpDown1->Increment() * static_cast<double>(experiment::kStep);
+    time.range = platform::TAccessibleRange{shown.value() + (UpDown1->Min() - UpDown1->Position()) * step,
+                                            shown.value() + (UpDown1->Max() - UpDown1->Position()) * step, step};
+  }
+  Edit2->SetAccessibleNumber(std::move(time));
 }
 
 void TForm1::publish() {

@@ -66,6 +66,7 @@ class TForm1 : public platform::TForm {
   void DrawScene();
   void DrawBall(double position);
   void publish();
+  void describeNumbers();
 };
 
 // The main window, once the application has created it.

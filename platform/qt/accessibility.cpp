@@ -1,5 +1,8 @@
 #include "platform/qt/accessibility.h"
 
+#include <algorithm>
+#include <optional>
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QDBusConnection>
@@ -12,12 +15,15 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/accessible.h"
 #include "platform/edit.h"
 #include "platform/form.h"
 #include "platform/image.h"
 #include "platform/label.h"
 #include "platform/panel.h"
+#include "platform/qt/focus_ring.h"
 #include "platform/qt/handle.h"
+#include "platform/qt/keyboard_menu.h"
 #include "platform/qt/qt_bridge.h"
 #include "platform/up_down.h"
 
@@ -25,11 +31,37 @@ namespace platform {
 namespace {
 
 const char* const kControlProperty = "velmoraControl";
+const char* const kAnnouncementProperty = "velmoraAnnouncement";
 
+TControl* registeredControl(const QObject* object) {
+  return object ? static_cast<TControl*>(object->property(kControlProperty).value<void*>()) : nullptr;
+}
+
+TControl* findShown(TControl* control, const QWidget* widget) {
+  if (WidgetOf(control) == widget) return control;
+  if (auto* container = dynamic_cast<TWinControl*>(control))
+    for (TControl* child : container->Controls())
+      if (TControl* found = findShown(child, widget)) return found;
+  return nullptr;
+}
+
+// The control that a widget shows: the one registered on it, or for a
+// widget that the toolkit describes itself (the slider), the one found
+// under the nearest registered ancestor.
 TControl* controlOf(QObject* object) {
   auto* widget = qobject_cast<QWidget*>(object);
   if (!widget) return nullptr;
-  return static_cast<TControl*>(widget->property(kControlProperty).value<void*>());
+  if (TControl* control = registeredControl(widget)) return control;
+  for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
+    if (TControl* control = registeredControl(up)) return findShown(control, widget);
+  return nullptr;
+}
+
+TAccessibleDescription describe(const TControl& control) { return DescribeAccessible(control); }
+
+QAccessibleInterface* interfaceOf(const TControl* control) {
+  QWidget* widget = WidgetOf(control);
+  return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
 }
 
 // The control behind an interface, or nullptr while the control is being
@@ -74,6 +106,12 @@ class ReadOnlyText : public QAccessibleTextInterface {
   }
 };
 
+QList<QPair<QAccessibleInterface*, QAccessible::Relation>> labelledBy(const TAccessibleDescription& d) {
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> found;
+  if (QAccessibleInterface* iface = interfaceOf(d.labelledBy)) found.append({iface, QAccessible::Label});
+  return found;
+}
+
 // A label: its caption is its name and its text. The message line is a
 // status line; the caption's label names the field it is for.
 class LabelAccessible : public QAccessibleWidget, public ReadOnlyText {
@@ -101,8 +139,7 @@ class LabelAccessible : public QAccessibleWidget, public ReadOnlyText {
     auto found = QAccessibleWidget::relations(match);
     const TLabel* label = label_.get();
     if ((match & QAccessible::Labelled) && label && label->FocusControl())
-      if (QAccessibleInterface* field = QAccessible::queryAccessibleInterface(WidgetOf(label->FocusControl())))
-        found.append({field, QAccessible::Labelled});
+      if (QAccessibleInterface* field = interfaceOf(label->FocusControl())) found.append({field, QAccessible::Labelled});
     return found;
   }
 
@@ -110,32 +147,71 @@ class LabelAccessible : public QAccessibleWidget, public ReadOnlyText {
   ControlOf<TLabel> label_;
 };
 
-// The label whose caption names a control: one that the control's owner
-// (the form) owns.
-TLabel* captionOf(TWinControl* control) {
-  for (TComponent* c = control->Owner(); c; c = c->Owner())
-    for (TComponent* owned : c->Components())
-      if (auto* label = dynamic_cast<TLabel*>(owned); label && label->FocusControl() == control) return label;
-  return nullptr;
-}
+// Increase and Decrease press the arrows of the spinner that serves a field.
+class SpinActions {
+ public:
+  static QString increase() { return QString::fromLatin1(ActionName(TAccessibleAction::Increase)); }
+  static QString decrease() { return QString::fromLatin1(ActionName(TAccessibleAction::Decrease)); }
+  static void press(TUpDown* upDown, const QString& action) {
+    if (!upDown) return;
+    if (action == increase()) upDown->Press(btNext);
+    else if (action == decrease()) upDown->Press(btPrev);
+  }
+  static QStringList keys(const QString& action) {
+    if (action == increase()) return {QStringLiteral("Up")};
+    if (action == decrease()) return {QStringLiteral("Down")};
+    return {};
+  }
+};
 
-QList<QPair<QAccessibleInterface*, QAccessible::Relation>> labelledBy(TWinControl* control) {
-  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> found;
-  if (TLabel* label = captionOf(control))
-    if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(WidgetOf(label)))
-      found.append({iface, QAccessible::Label});
-  return found;
-}
+// A number read through the value interface: the description's.
+class DescribedValue : public QAccessibleValueInterface {
+ public:
+  virtual std::optional<TAccessibleDescription> description() const = 0;
+  QVariant currentValue() const override {
+    const auto d = description();
+    return d && d->value ? QVariant(*d->value) : QVariant(0.0);
+  }
+  void setCurrentValue(const QVariant&) override {}
+  QVariant maximumValue() const override {
+    const auto d = description();
+    return d && d->range ? QVariant(d->range->maximum) : QVariant(0.0);
+  }
+  QVariant minimumValue() const override {
+    const auto d = description();
+    return d && d->range ? QVariant(d->range->minimum) : QVariant(0.0);
+  }
+  QVariant minimumStepSize() const override {
+    const auto d = description();
+    return d && d->range ? QVariant(d->range->step) : QVariant(0.0);
+  }
+};
 
 // A read-only field: a text that can be read, walked and selected, and
 // nothing that writes, so that no tool can put a text there that the
-// handlers would have to read.
-class EditAccessible : public QAccessibleWidget, public ReadOnlyText {
+// handlers would have to read. A field that lends its keys to a spinner is
+// the spin button instead, with the value, the actions and no text to edit.
+class EditAccessible : public QAccessibleWidget, public ReadOnlyText, public DescribedValue {
  public:
   EditAccessible(QWidget* widget, TEdit* edit) : QAccessibleWidget(widget, QAccessible::EditableText), edit_(edit) {}
-  QString content() const override { return lineEdit()->text(); }
+  std::optional<TAccessibleDescription> description() const override {
+    const TEdit* edit = edit_.get();
+    return edit ? std::optional(describe(*edit)) : std::nullopt;
+  }
+  bool isSpin() const {
+    const auto d = description();
+    return d && d->role == TAccessibleRole::SpinButton;
+  }
+  QAccessible::Role role() const override { return isSpin() ? QAccessible::SpinBox : QAccessible::EditableText; }
+  QString content() const override {
+    const auto d = description();
+    return d ? ToQString(d->text) : QString();
+  }
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Value) return content();
+    if (t == QAccessible::Value) {
+      const auto d = description();
+      return d ? ToQString(isSpin() ? d->valueText : d->text) : QString();
+    }
     return QAccessibleWidget::text(t);
   }
   using ReadOnlyText::text;
@@ -144,30 +220,60 @@ class EditAccessible : public QAccessibleWidget, public ReadOnlyText {
     const bool readOnly = !edit_.get() || edit_.get()->ReadOnly();
     s.readOnly = readOnly;
     s.editable = !readOnly;
-    s.selectableText = true;
+    s.selectableText = !isSpin();
     return s;
   }
+  // A read-only field's selection (the whole text, when Tab brings the
+  // focus) is the keyboard's own affair: told, it would be read out again
+  // after the value on every visit.
   void selection(int index, int* start, int* end) const override {
     *start = *end = 0;
-    if (index != 0 || !lineEdit()->hasSelectedText()) return;
+    if (index != 0 || !selectionShown()) return;
     *start = lineEdit()->selectionStart();
     *end = lineEdit()->selectionEnd();
   }
-  int selectionCount() const override { return lineEdit()->hasSelectedText() ? 1 : 0; }
+  int selectionCount() const override { return selectionShown() ? 1 : 0; }
   void addSelection(int start, int end) override { setSelection(0, start, end); }
   void removeSelection(int) override { lineEdit()->deselect(); }
-  void setSelection(int, int start, int end) override { lineEdit()->setSelection(start, end - start); }
+  void setSelection(int, int start, int end) override {
+    const int length = static_cast<int>(lineEdit()->text().size());
+    start = std::clamp(start, 0, length);
+    end = std::clamp(end, start, length);
+    lineEdit()->setSelection(start, end - start);
+  }
   int cursorPosition() const override { return lineEdit()->cursorPosition(); }
-  void setCursorPosition(int position) override { lineEdit()->setCursorPosition(position); }
+  void setCursorPosition(int position) override {
+    lineEdit()->setCursorPosition(std::clamp(position, 0, static_cast<int>(lineEdit()->text().size())));
+  }
+  QStringList actionNames() const override {
+    QStringList names = QAccessibleWidget::actionNames();
+    if (isSpin()) names << SpinActions::increase() << SpinActions::decrease();
+    return names;
+  }
+  QStringList keyBindingsForAction(const QString& action) const override {
+    const QStringList keys = SpinActions::keys(action);
+    return keys.isEmpty() ? QAccessibleWidget::keyBindingsForAction(action) : keys;
+  }
+  void doAction(const QString& action) override {
+    if (isSpin() && (action == SpinActions::increase() || action == SpinActions::decrease())) {
+      if (TEdit* edit = edit_.get()) SpinActions::press(edit->Spinner(), action);
+      return;
+    }
+    QAccessibleWidget::doAction(action);
+  }
   void* interface_cast(QAccessible::InterfaceType type) override {
-    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    if (type == QAccessible::TextInterface) return isSpin() ? nullptr : static_cast<QAccessibleTextInterface*>(this);
+    if (type == QAccessible::ValueInterface) return isSpin() ? static_cast<QAccessibleValueInterface*>(this) : nullptr;
     return QAccessibleWidget::interface_cast(type);
   }
   QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
     auto found = QAccessibleWidget::relations(match);
-    if (TEdit* edit = edit_.get(); edit && (match & QAccessible::Label)) found += labelledBy(edit);
+    if (const auto d = description(); d && (match & QAccessible::Label)) found += labelledBy(*d);
     return found;
   }
+
+  // Whether the field's caret and selection events go out.
+  bool selectionShown() const { return lineEdit()->hasSelectedText() && !lineEdit()->isReadOnly(); }
 
  private:
   QLineEdit* lineEdit() const { return static_cast<QLineEdit*>(widget()); }
@@ -175,44 +281,30 @@ class EditAccessible : public QAccessibleWidget, public ReadOnlyText {
 };
 
 // The spinner: a spin button whose two actions press its arrows and whose
-// value is the text of the field it serves.
-class UpDownAccessible : public QAccessibleWidget, public ReadOnlyText, public QAccessibleValueInterface {
+// value is the number of the field it serves.
+class UpDownAccessible : public QAccessibleWidget, public ReadOnlyText, public DescribedValue {
  public:
   UpDownAccessible(QWidget* widget, TUpDown* upDown) : QAccessibleWidget(widget, QAccessible::SpinBox), upDown_(upDown) {}
+  std::optional<TAccessibleDescription> description() const override {
+    const TUpDown* upDown = upDown_.get();
+    return upDown ? std::optional(describe(*upDown)) : std::nullopt;
+  }
+  // The field's text, as it stands beside the arrows.
   QString content() const override {
     const TUpDown* upDown = upDown_.get();
     return upDown && upDown->Field() ? ToQString(upDown->Field()->Text()) : QString();
   }
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Value) return content();
+    if (t == QAccessible::Value) {
+      const auto d = description();
+      return d ? ToQString(d->valueText) : QString();
+    }
     return QAccessibleWidget::text(t);
   }
   using ReadOnlyText::text;
-  QStringList actionNames() const override { return {increaseAction(), decreaseAction()}; }
-  QStringList keyBindingsForAction(const QString& action) const override {
-    if (action == increaseAction()) return {QStringLiteral("Up")};
-    if (action == decreaseAction()) return {QStringLiteral("Down")};
-    return {};
-  }
-  void doAction(const QString& action) override {
-    TUpDown* upDown = upDown_.get();
-    if (!upDown) return;
-    if (action == increaseAction()) upDown->Press(btNext);
-    else if (action == decreaseAction()) upDown->Press(btPrev);
-  }
-  // The field's number as the spinner steps it; its text stays the value
-  // that is read out.
-  QVariant currentValue() const override {
-    QString t = content();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = t.toDouble(&ok);
-    return ok ? QVariant(value) : QVariant(0.0);
-  }
-  void setCurrentValue(const QVariant&) override {}
-  QVariant maximumValue() const override { return 10.1; }
-  QVariant minimumValue() const override { return 0.1; }
-  QVariant minimumStepSize() const override { return 0.1; }
+  QStringList actionNames() const override { return {SpinActions::increase(), SpinActions::decrease()}; }
+  QStringList keyBindingsForAction(const QString& action) const override { return SpinActions::keys(action); }
+  void doAction(const QString& action) override { SpinActions::press(upDown_.get(), action); }
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
     if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
@@ -220,8 +312,7 @@ class UpDownAccessible : public QAccessibleWidget, public ReadOnlyText, public Q
   }
   QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
     auto found = QAccessibleWidget::relations(match);
-    const TUpDown* upDown = upDown_.get();
-    if ((match & QAccessible::Label) && upDown && upDown->Field()) found += labelledBy(upDown->Field());
+    if (const auto d = description(); d && (match & QAccessible::Label)) found += labelledBy(*d);
     return found;
   }
 
@@ -252,26 +343,71 @@ class ImageAccessible : public QAccessibleWidget, public QAccessibleImageInterfa
   ControlOf<TImage> image_;
 };
 
+// A panel: a group, named unless a control inside it says the name.
+class PanelAccessible : public QAccessibleWidget {
+ public:
+  PanelAccessible(QWidget* widget, TPanel* panel) : QAccessibleWidget(widget, QAccessible::Grouping), panel_(panel) {}
+  QString text(QAccessible::Text t) const override {
+    if (t != QAccessible::Name) return QAccessibleWidget::text(t);
+    const TPanel* panel = panel_.get();
+    return panel ? ToQString(describe(*panel).name) : QString();
+  }
+
+ private:
+  ControlOf<TPanel> panel_;
+};
+
+// What a status line announces: a notification that appears with the new
+// text. Screen readers speak a notification as it is shown, whatever has
+// the focus; the status line itself stays as it is, for reading on demand.
+class AnnouncementAccessible : public QAccessibleWidget {
+ public:
+  explicit AnnouncementAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Notification) {}
+  QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Name ? widget()->accessibleName() : QAccessibleWidget::text(t);
+  }
+};
+
 QAccessibleInterface* factory(const QString&, QObject* object) {
-  TControl* control = controlOf(object);
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (!widget) return nullptr;
+  if (widget->property(kAnnouncementProperty).toBool()) return new AnnouncementAccessible(widget);
+  TControl* control = registeredControl(widget);
   if (!control) return nullptr;
-  auto* widget = static_cast<QWidget*>(object);
   if (auto* label = dynamic_cast<TLabel*>(control)) return new LabelAccessible(widget, label);
   if (auto* edit = dynamic_cast<TEdit*>(control)) return new EditAccessible(widget, edit);
   if (auto* upDown = dynamic_cast<TUpDown*>(control)) return new UpDownAccessible(widget, upDown);
   if (auto* image = dynamic_cast<TImage*>(control)) return new ImageAccessible(widget, image);
-  if (dynamic_cast<TPanel*>(control)) return new QAccessibleWidget(widget, QAccessible::Grouping);
+  if (auto* panel = dynamic_cast<TPanel*>(control)) return new PanelAccessible(widget, panel);
   if (dynamic_cast<TForm*>(control)) return new QAccessibleWidget(widget, QAccessible::Window);
   return nullptr;
 }
 
 // Qt 6.4's bridge to the accessibility bus answers every object's
 // GetAttributes with an empty set, so a screen reader cannot tell that the
-// status line is a live region. This object takes the bridge's place on the
-// bus: it answers GetAttributes for status lines and hands every other
-// message to the bridge unchanged.
+// status line is a live region, nor read a value with its unit. This object
+// takes the bridge's place on the bus: it answers GetAttributes for the
+// controls whose description has attributes and hands every other message
+// to the bridge unchanged.
 constexpr const char* kBridgeConnection = "a11y";
 constexpr const char* kObjectPath = "/org/a11y/atspi/accessible";
+
+QMap<QString, QString> attributesOf(const TAccessibleDescription& d) {
+  QMap<QString, QString> attributes;
+  if (d.live == TLivePoliteness::Polite)
+    attributes = {
+        {QStringLiteral("live"), QStringLiteral("polite")},
+        {QStringLiteral("container-live"), QStringLiteral("polite")},
+        {QStringLiteral("container-live-role"), QStringLiteral("status")},
+        {QStringLiteral("atomic"), QStringLiteral("true")},
+        {QStringLiteral("container-atomic"), QStringLiteral("true")},
+        {QStringLiteral("container-relevant"), QStringLiteral("additions text")},
+    };
+  // What a screen reader speaks as the value: the number with its unit.
+  if (!d.valueText.empty() && (d.role == TAccessibleRole::SpinButton || d.role == TAccessibleRole::Slider))
+    attributes.insert(QStringLiteral("valuetext"), ToQString(d.valueText));
+  return attributes;
+}
 
 class LiveAttributes : public QDBusVirtualObject {
  public:
@@ -279,30 +415,55 @@ class LiveAttributes : public QDBusVirtualObject {
   QDBusVirtualObject* bridge() const { return bridge_; }
 
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-    if (message.type() == QDBusMessage::MethodCallMessage && message.member() == QLatin1String("GetAttributes") &&
-        message.interface() == QLatin1String("org.a11y.atspi.Accessible") && isStatusLine(message.path())) {
-      QMap<QString, QString> attributes{
-          {QStringLiteral("live"), QStringLiteral("polite")},
-          {QStringLiteral("container-live"), QStringLiteral("polite")},
-          {QStringLiteral("container-live-role"), QStringLiteral("status")},
-          {QStringLiteral("atomic"), QStringLiteral("true")},
-          {QStringLiteral("container-atomic"), QStringLiteral("true")},
-          {QStringLiteral("container-relevant"), QStringLiteral("additions text")},
-      };
-      return connection.send(message.createReply(QVariant::fromValue(attributes)));
-    }
+    const bool call = message.type() == QDBusMessage::MethodCallMessage &&
+                      message.interface() == QLatin1String("org.a11y.atspi.Accessible");
+    if (call && message.member() == QLatin1String("GetAttributes"))
+      if (const TControl* control = controlAt(message.path())) {
+        const QMap<QString, QString> attributes = attributesOf(describe(*control));
+        if (!attributes.isEmpty()) return connection.send(message.createReply(QVariant::fromValue(attributes)));
+      }
+    // A menu's check item: the bridge calls it a plain item and tells its
+    // state only once it is ticked.
+    if (call && (message.member() == QLatin1String("GetRole") || message.member() == QLatin1String("GetState")))
+      if (QAccessibleInterface* item = interfaceAt(message.path());
+          item && item->role() == QAccessible::MenuItem && item->state().checkable) {
+        if (message.member() == QLatin1String("GetRole"))
+          return connection.send(message.createReply(QVariant::fromValue(kCheckMenuItemRole)));
+        return connection.send(message.createReply(QVariant::fromValue(statesOf(item->state()))));
+      }
     return bridge_ && bridge_->handleMessage(message, connection);
   }
   QString introspect(const QString& path) const override { return bridge_ ? bridge_->introspect(path) : QString(); }
 
  private:
-  static bool isStatusLine(const QString& path) {
+  static QAccessibleInterface* interfaceAt(const QString& path) {
     const QString prefix = QLatin1String(kObjectPath) + QLatin1Char('/');
-    if (!path.startsWith(prefix)) return false;
+    if (!path.startsWith(prefix)) return nullptr;
     bool ok = false;
     const auto id = static_cast<QAccessible::Id>(path.mid(prefix.size()).toUInt(&ok));
     QAccessibleInterface* iface = ok ? QAccessible::accessibleInterface(id) : nullptr;
-    return iface && iface->role() == QAccessible::StatusBar;
+    return iface && iface->isValid() ? iface : nullptr;
+  }
+  static const TControl* controlAt(const QString& path) {
+    QAccessibleInterface* iface = interfaceAt(path);
+    return iface ? controlOf(iface->object()) : nullptr;
+  }
+  // The accessibility bus's numbers for a role and the states of a menu item.
+  static constexpr quint32 kCheckMenuItemRole = 8;
+  static QList<quint32> statesOf(const QAccessible::State& s) {
+    quint64 bits = 0;
+    const auto set = [&bits](int state, bool on) { if (on) bits |= quint64(1) << state; };
+    set(4, s.checked);                  // checked
+    set(8, !s.disabled);                // enabled
+    set(11, s.focusable);               // focusable
+    set(12, s.focused);                 // focused
+    set(22, true);                      // selectable
+    set(23, s.focused || s.selected);   // selected
+    set(24, !s.disabled);               // sensitive
+    set(25, !s.invisible);              // showing
+    set(30, !s.invisible);              // visible
+    set(41, true);                      // checkable
+    return {quint32(bits & 0xffffffffu), quint32(bits >> 32)};
   }
 
   QPointer<QDBusVirtualObject> bridge_;
@@ -332,11 +493,30 @@ class BridgeWatcher : public QAccessible::ActivationObserver {
   }
 };
 
+// Passes every event on to the bridge but a read-only field's caret and
+// selection moves (see EditAccessible::selection).
+QAccessible::UpdateHandler previousHandler = nullptr;
+void filterUpdate(QAccessibleEvent* event) {
+  const auto type = event->type();
+  if (type == QAccessible::TextSelectionChanged || type == QAccessible::TextCaretMoved)
+    if (auto* edit = qobject_cast<QLineEdit*>(event->object()); edit && edit->isReadOnly() && dynamic_cast<TEdit*>(registeredControl(edit)))
+      return;
+  if (previousHandler) return previousHandler(event);
+  // Qt's own delivery, which runs when no handler is installed.
+  QAccessible::installUpdateHandler(nullptr);
+  QAccessible::updateAccessibility(event);
+  QAccessible::installUpdateHandler(filterUpdate);
+}
+
 void installOnce() {
   static bool installed = false;
   if (installed) return;
   installed = true;
   QAccessible::installFactory(factory);
+  // Shown to the eye as it is told to assistive technology.
+  ShowFocusRing();
+  OpenMenusFromKeyboard();
+  previousHandler = QAccessible::installUpdateHandler(filterUpdate);
   static BridgeWatcher watcher;
   QAccessible::installActivationObserver(&watcher);
   if (QAccessible::isActive()) QTimer::singleShot(0, [] { wrapBridge(); });
@@ -357,15 +537,47 @@ void NotifyTextChanged(QWidget* widget, const QString& before, const QString& af
   // a live region. (Qt announces the name's change itself.)
   QAccessibleTextUpdateEvent event(widget, 0, before, after);
   QAccessible::updateAccessibility(&event);
+  if (const TControl* control = controlOf(widget); control && describe(*control).live != TLivePoliteness::Off)
+    Announce(widget, after);
+}
+
+void Announce(QWidget* widget, const QString& text) {
+  // One notification per status line, shown afresh for each text; the texts
+  // that one handler sets in a row are one announcement, of the last.
+  auto* note = widget->findChild<QWidget*>(QStringLiteral("announcement"), Qt::FindDirectChildrenOnly);
+  if (!note) {
+    note = new QWidget(widget);
+    note->setObjectName(QStringLiteral("announcement"));
+    note->setProperty(kAnnouncementProperty, true);
+    note->setAttribute(Qt::WA_TransparentForMouseEvents);
+    note->setFocusPolicy(Qt::NoFocus);
+    note->setGeometry(0, 0, 1, 1);
+    note->hide();
+  }
+  const bool pending = note->property("velmoraPending").toBool();
+  note->setAccessibleName(text);
+  if (pending || text.isEmpty()) return;
+  note->setProperty("velmoraPending", true);
+  QTimer::singleShot(0, note, [note] {
+    note->setProperty("velmoraPending", false);
+    note->hide();
+    if (note->parentWidget()->isVisible()) note->show();
+  });
 }
 
 void NotifyValueChanged(QWidget* widget) {
   if (!QAccessible::isActive() || !widget) return;
-  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
-  QAccessibleValueInterface* value = iface ? iface->valueInterface() : nullptr;
-  if (!value) return;
-  QAccessibleValueChangeEvent event(widget, value->currentValue());
-  QAccessible::updateAccessibility(&event);
+  QList<QWidget*> changed{widget};
+  // The field that a spinner serves shows the same value.
+  if (auto* upDown = dynamic_cast<TUpDown*>(controlOf(widget)); upDown && upDown->Field())
+    if (QWidget* field = WidgetOf(upDown->Field())) changed.append(field);
+  for (QWidget* w : changed) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    QAccessibleValueInterface* value = iface ? iface->valueInterface() : nullptr;
+    if (!value) continue;
+    QAccessibleValueChangeEvent event(w, value->currentValue());
+    QAccessible::updateAccessibility(&event);
+  }
 }
 
 }  // namespace platform

@@ -20,5 +20,8 @@ void RegisterAccessible(QWidget* widget, TControl* control);
 // Tell assistive technology that a text, or a value, that it reads changed.
 void NotifyTextChanged(QWidget* widget, const QString& before, const QString& after);
 void NotifyValueChanged(QWidget* widget);
+// Has a screen reader speak a status line's new text once, whatever has the
+// focus.
+void Announce(QWidget* widget, const QString& text);
 
 }  // namespace platform

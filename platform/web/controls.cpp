@@ -1,7 +1,9 @@
 // The web binding's peer base: an element per control, placed in its
 // parent's element at the control's bounds.
+#include <cstdio>
 #include <cstdlib>
 
+#include "platform/accessible.h"
 #include "platform/form.h"
 #include "platform/web/peer.h"
 
@@ -51,10 +53,15 @@ void WebPeer::Show(TShown what) {
       break;
     }
     case TShown::Color: web::SetColor(handle_, control_.Color()); break;
-    case TShown::AccessibleName:
-      if (control_.AccessibleName().empty()) web::RemoveAttribute(handle_, "aria-label");
-      else web::SetAttribute(handle_, "aria-label", control_.AccessibleName());
+    case TShown::AccessibleName: {
+      // A label's text is its name already: named again, a screen reader
+      // reads a status line's message twice.
+      const TAccessibleDescription d = DescribeAccessible(control_);
+      const bool ownName = d.role != TAccessibleRole::Label && d.role != TAccessibleRole::StatusLine;
+      if (!ownName || d.name.empty()) web::RemoveAttribute(handle_, "aria-label");
+      else web::SetAttribute(handle_, "aria-label", d.name);
       break;
+    }
     case TShown::AccessibleDescription:
       if (control_.AccessibleDescription().empty()) web::RemoveAttribute(handle_, "aria-description");
       else web::SetAttribute(handle_, "aria-description", control_.AccessibleDescription());
@@ -64,6 +71,29 @@ void WebPeer::Show(TShown what) {
       break;
     default: break;
   }
+}
+
+namespace {
+
+// A number as ARIA reads it: the shortest form that gives back the double.
+std::string numberText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.15g", value);
+  return text;
+}
+
+}  // namespace
+
+void WebPeer::ShowAccessibleValue() {
+  const TAccessibleDescription d = DescribeAccessible(control_);
+  if (d.role != TAccessibleRole::SpinButton) return;
+  web::SetAttribute(handle_, "role", "spinbutton");
+  if (d.value) web::SetAttribute(handle_, "aria-valuenow", numberText(*d.value));
+  if (d.range) {
+    web::SetAttribute(handle_, "aria-valuemin", numberText(d.range->minimum));
+    web::SetAttribute(handle_, "aria-valuemax", numberText(d.range->maximum));
+  }
+  web::SetAttribute(handle_, "aria-valuetext", d.valueText);
 }
 
 }  // namespace platform

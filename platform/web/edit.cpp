@@ -16,6 +16,7 @@ class EditPeer : public WebPeer {
     switch (what) {
       case TShown::Text:
         web::SetText(Handle(), edit_.Text());
+        ShowAccessibleValue();
         return true;
       case TShown::ReadOnly: web::SetFlag(Handle(), "readonly", edit_.ReadOnly()); return true;
       case TShown::SelectAll: web::SetFlag(Handle(), "select", true); return true;

@@ -549,12 +549,32 @@ var VelmoraPage = (function () {
     windowEl = clientEl = null;
     if (openBoxes === 0) showEnded();
   }
+  // A screen reader reads the page in the order of its elements: the
+  // controls go in the order that the eye reads them, row by row from the
+  // top and left to right in a row (the task first), wherever the layout
+  // made them. The keyboard's order is the module's tab order.
+  function orderByPlace(parent) {
+    var kids = Array.prototype.filter.call(parent.children, function (el) { return el.velmoraHandle !== undefined; });
+    var at = function (el) { return {top: parseFloat(el.style.top) || 0, left: parseFloat(el.style.left) || 0}; };
+    kids.sort(function (a, b) {
+      var p = at(a), q = at(b);
+      // One row: tops within a few pixels of each other.
+      return Math.abs(p.top - q.top) > 4 ? p.top - q.top : p.left - q.left;
+    });
+    kids.forEach(function (el) { parent.appendChild(el); orderByPlace(el); });
+  }
+
   function showEnded() {
     var note = document.getElementById('velmora-ended');
     if (!note || !note.hidden) return;
     note.hidden = false;
     document.title = 'Velmora';
-    try { window.close(); } catch (e) { /* the page stays, saying that the program ended */ }
+    // Only a tab that a script opened is closed; any other stays, saying
+    // that the program ended, as a browser would close it from a link's
+    // tab or the only window too.
+    if (window.opener) {
+      try { window.close(); } catch (e) { /* the page stays, saying that the program ended */ }
+    }
   }
 
   // ---- timers -------------------------------------------------------------
@@ -769,6 +789,7 @@ var VelmoraPage = (function () {
     },
     show: function () {
       if (!windowEl) return;
+      orderByPlace(clientEl);
       windowEl.hidden = false;
       place();
     },

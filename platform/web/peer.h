@@ -29,6 +29,9 @@ class WebPeer : public TControlPeer {
 
  protected:
   virtual bool ShowOwn(TShown) { return false; }
+  // The role and value that assistive technology reads, as the accessible
+  // model describes the control (a field that is a spin button).
+  void ShowAccessibleValue();
   virtual bool OnEvent(web::EventKind, int, int) { return false; }
 
  private:

@@ -25,7 +25,7 @@ expected = [
     ("slider", "ボールを置く地点"),
     ("label", "0"), ("label", "50"), ("label", "100"), ("label", "150"), ("label", "200"),
     ("label", "ボールを置く地点"), ("text", "ボールを置く地点"), ("label", "ｃｍ"),
-    ("label", "タイマーのセット"), ("text", "タイマーのセット"), ("label", "秒"),
+    ("label", "タイマーのセット"), ("spin button", "タイマーのセット"), ("label", "秒"),
     ("spin button", "タイマーの増減"),
     ("push button", "実験スタート"),
     ("label", "メッセージ）"),
@@ -49,11 +49,23 @@ if sentence.x + sentence.width > task.x + task.width:
     fail("the task's first sentence (%d wide at %d) runs out of its panel (%d wide at %d)" % (
         sentence.width, sentence.x, task.width, task.x))
 slider = find_one(window, "slider", "ボールを置く地点")
+
+
+def value_text(node):
+    """What a screen reader speaks as the value: the number with its unit."""
+    return dict(a.split(":", 1) for a in node.getAttributes()).get("valuetext")
+
+
+def reading(node):
+    return value_text(node) if node.getRoleName() == "spin button" else text_of(node)
+
+
 spinner = find_one(window, "spin button", "タイマーの増減")
 picture = find_one(window, "image", "斜面とボール")
 status = find_one(window, "status bar", PLACING)
 edit1 = find_one(window, "text", "ボールを置く地点")
-edit2 = find_one(window, "text", "タイマーのセット")
+# The time field is the spin button that it behaves as.
+edit2 = find_one(window, "spin button", "タイマーのセット")
 start = find_one(window, "push button", "実験スタート")
 
 print("-- fields: labelled by their captions, read-only, writes refused")
@@ -68,7 +80,7 @@ for field, caption in ((edit1, "ボールを置く地点"), (edit2, "タイマ�
         fail("%s is labelled by %r" % (caption, [(l.getRoleName(), l.name) for l in labels]))
     if has_state(field, pyatspi.STATE_EDITABLE):
         fail("%s says it is editable" % caption)
-    before = text_of(field)
+    before = reading(field)
     try:
         editable = field.queryEditableText()
     except NotImplementedError:
@@ -79,8 +91,8 @@ for field, caption in ((edit1, "ボールを置く地点"), (edit2, "タイマ�
             if write():
                 fail("a write into %s was accepted" % caption)
     pump(0.3)
-    if text_of(field) != before:
-        fail("%s reads %r after the writes, expected %r" % (caption, text_of(field), before))
+    if reading(field) != before:
+        fail("%s reads %r after the writes, expected %r" % (caption, reading(field), before))
     print("   %s: labelled by its caption, %s, still %r" % (
         caption, "no editing interface" if editable is None else "every write refused", before))
 
@@ -97,15 +109,15 @@ if names != ["Increase", "Decrease"]:
     fail("spin button actions %r" % names)
 for index, expected_text in ((0, "0.2"), (0, "0.3"), (1, "0.2"), (1, "0.1")):
     action.doAction(index)
-    wait_for("the time field to read %s" % expected_text, lambda: text_of(edit2) == expected_text, 5)
+    wait_for("the time field to read %s" % expected_text, lambda: text_of(spinner) == expected_text, 5)
     if text_of(spinner) != expected_text or abs(spinner.queryValue().currentValue - float(expected_text)) > 1e-9:
         fail("the spin button's value is %r / %r, the field's %r" % (
             text_of(spinner), spinner.queryValue().currentValue, expected_text))
 # The spinner's own position is back at 0: the lower arrow raises nothing.
 action.doAction(1)
 pump(0.3)
-if text_of(edit2) != "0.1":
-    fail("Decrease at the bottom changed the field to %r" % text_of(edit2))
+if text_of(spinner) != "0.1":
+    fail("Decrease at the bottom changed the field to %r" % text_of(spinner))
 print("   Increase and Decrease step the field; its text is the spin button's value")
 
 events = []
@@ -123,23 +135,28 @@ pyatspi.Registry.registerEventListener(
 print("-- the whole lesson from the keyboard")
 wait_for("the slider to have the focus", lambda: has_state(slider, pyatspi.STATE_FOCUSED))
 key(*["Right"] * 40)
-wait_for("the position field to read 40", lambda: text_of(edit1) == "40")
+wait_for("the position field to read 40", lambda: text_of(edit1) == "40 cm")
 wait_for("the picture's description after the placement",
          lambda: picture.description == "ボール: 40 cm")
 key("Tab", "Tab")
 wait_for("the time field to have the focus", lambda: has_state(edit2, pyatspi.STATE_FOCUSED))
 key(*["Up"] * 19)
-wait_for("the time field to read 2", lambda: text_of(edit2) == "2")
-if spinner.queryValue().currentValue != 2.0:
-    fail("the spin button's value is %r after Up x19" % spinner.queryValue().currentValue)
+wait_for("the time field to read 2", lambda: text_of(spinner) == "2")
+for node in (spinner, edit2):
+    value = node.queryValue()
+    seen = (value.currentValue, value.minimumValue, value.maximumValue, value.minimumIncrement, value_text(node))
+    if seen != (2.0, 0.1, 10.1, 0.1, "2 秒"):
+        fail("the %s reads value, range, step, text %r after Up x19" % (node.name, seen))
+if value_text(slider) != "40 cm":
+    fail("the slider's value text is %r" % value_text(slider))
 key("Tab", "Tab")
 wait_for("the start button to have the focus", lambda: has_state(start, pyatspi.STATE_FOCUSED))
 del events[:]
 key("space")
 wait_for("the end of the run", lambda: status.name == FINISHED, 10)
 pump(0.5)
-if text_of(edit2) != "2":
-    fail("the time field reads %r after the run" % text_of(edit2))
+if text_of(spinner) != "2":
+    fail("the time field reads %r after the run" % text_of(spinner))
 if picture.description != "ボール: 0 cm":
     fail("the picture's description after the run is %r" % picture.description)
 print("   40 cm, 2 s, a run, the ball at the foot: the message line reads the closing message")

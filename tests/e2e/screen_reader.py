@@ -1,0 +1,151 @@
+#!/usr/bin/python3
+"""What a pupil hears of the lesson from Orca, read from the transcript that
+screen_reader.sh has speech-dispatcher write: one line per text spoken.
+
+  screen_reader.py wait-for-orca   # until Orca has spoken
+  screen_reader.py desktop         # the lesson from the keys, on the window
+
+The program's words are checked exactly, after the compatibility
+normalisation (NFKC) that speech-dispatcher applies to every text before a
+module gets it ("！" reaches the synthesiser as "!"). Orca's own words are
+English. Orca reads a value when it handles the change, so each key waits
+for what it should say before the next is pressed, as a listening pupil
+would."""
+
+import os
+import re
+import subprocess
+import sys
+import time
+import unicodedata
+
+GO = "位置についてぇー、よ～い・・・どん！！！"
+READY = "位置についてぇー、よ～い"
+FINISHED = "実験終了しました。結果はどうでしたか？  ※記録用紙に記入しておきましょう。"
+
+
+def fail(message):
+    print("FAIL: " + message, flush=True)
+    sys.exit(1)
+
+
+def words(text):
+    """A text as the transcript holds it."""
+    return unicodedata.normalize("NFKC", text)
+
+
+def utterance(line):
+    """One spoken line, without the full stop that Orca ends a sentence with
+    and the blank it leaves after a key's name."""
+    return re.sub(r"\.$", "", line.strip())
+
+
+class Transcript:
+    def __init__(self, path):
+        self.path = path
+        self.mark = 0
+
+    def lines(self):
+        with open(self.path, encoding="utf-8", errors="replace") as f:
+            return [utterance(line) for line in f if line.strip()]
+
+    def expect(self, wanted, seconds=15.0, what=None):
+        """Waits until a line after the mark is the wanted text (or, for a
+        function, one it accepts); moves the mark past it and returns the
+        lines said up to it."""
+        test = wanted if callable(wanted) else (lambda line: line == wanted)
+        deadline = time.monotonic() + seconds
+        while True:
+            said = self.lines()[self.mark:]
+            for i, line in enumerate(said):
+                if test(line):
+                    self.mark += i + 1
+                    return said[: i + 1]
+            if time.monotonic() >= deadline:
+                fail("not heard within %.0f s: %s; heard since: %r" % (seconds, what or repr(wanted), said))
+            time.sleep(0.05)
+
+    def quiet(self, seconds):
+        """The lines said after the mark during the next seconds."""
+        time.sleep(seconds)
+        said = self.lines()[self.mark:]
+        self.mark += len(said)
+        return said
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--delay", "60", *keys], check=True)
+
+
+def report(step, said):
+    print("   %-24s %s" % (step, " | ".join(said)), flush=True)
+
+
+def wait_for_orca(t):
+    t.expect("Screen reader on", 40)
+
+
+def desktop(t):
+    print("-- the desktop lesson as heard", flush=True)
+    # The window opens with the slider focused: its name, role and value
+    # with the unit.
+    report("window opens", t.expect("ボールを置く地点 スライダー 0 cm", 30))
+    for mark in range(1, 41):
+        key("Right")
+        said = t.expect("%d cm" % mark)
+        if mark in (1, 40):
+            report("Right -> %d" % mark, said)
+    key("Tab")
+    report("Tab", t.expect("終了 プッシュボタン"))
+    key("Tab")
+    said = t.expect("タイマーのセット 0.1 秒 スピンボタン")
+    report("Tab", said)
+    # Once: no panel, no selection, no caption twice.
+    for line in said:
+        if "パネル" in line or "selected" in line:
+            fail("Tab into the time field said %r" % said)
+    times = ["0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1", "1.1", "1.2", "1.3", "1.4",
+             "1.5", "1.6", "1.7", "1.8", "1.9", "2"]
+    for value in times[1:]:
+        key("Up")
+        said = t.expect("%s 秒" % value, what="the time %s with its unit after Up" % value)
+        if value in ("0.2", "2"):
+            report("Up -> %s" % value, said)
+    key("Tab")
+    said = t.expect(lambda line: "ボールを置く地点" in line, what="the position field")
+    said += t.quiet(1.0)
+    report("Tab", said)
+    if not any("40 cm" in line for line in said) or any("selected" in line for line in said):
+        fail("Tab into the position field said %r" % said)
+    key("Tab")
+    report("Tab", t.expect("実験スタート プッシュボタン"))
+    key("space")
+    # The start and the end, each once, unasked; nothing for the 20 ticks
+    # between them.
+    said = t.expect(words(FINISHED), 20, "the closing message")
+    said += t.quiet(2.0)
+    report("Space, the run", said)
+    unexpected = [line for line in said if line not in ("space", words(GO), words(FINISHED))]
+    if said.count(words(GO)) != 1 or said.count(words(FINISHED)) != 1 or unexpected:
+        fail("during the run Orca said %r" % said)
+    # The window's menu from the keyboard, at the start button: its first
+    # item highlighted, heard as a check item with its state.
+    for menu_key in ("shift+F10", "Menu"):
+        key(menu_key)
+        said = t.expect(lambda line: "メモリを常に表示する" in line, what="the menu's item after " + menu_key)
+        said += t.quiet(1.0)
+        report(menu_key, said)
+        item = [line for line in said if "メモリを常に表示する" in line][0]
+        if "not checked" not in item:
+            fail("the menu's item was heard as %r" % item)
+        key("Escape")
+        report("Escape", t.quiet(1.5))
+    print("ok: every value heard with its unit, the run's start and end once each, no tick", flush=True)
+
+
+def main():
+    t = Transcript(os.environ["TRANSCRIPT"])
+    {"wait-for-orca": wait_for_orca, "desktop": desktop}[sys.argv[1]](t)
+
+
+main()

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The lesson heard through a real screen reader: Orca with speech-dispatcher,
+# whose one output module writes every text it is given to a transcript
+# instead of a sound card, on a desktop with openbox and the accessibility
+# bus, in a Japanese session. screen_reader.py presses the keys and reads
+# the transcript.
+#
+#   dbus-run-session -- screen_reader.sh PROGRAM
+set -uo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+program="${1:?usage: screen_reader.sh PROGRAM}"
+source "$here/desktop.sh"
+require_tools Xvfb openbox xdotool xprop /usr/libexec/at-spi-bus-launcher /usr/bin/python3 /usr/bin/orca \
+  /usr/bin/speech-dispatcher /usr/lib/speech-dispatcher-modules/sd_generic
+
+speechd_pid=""
+orca_pid=""
+screen_reader_cleanup() {
+  end_pid orca_pid
+  end_pid speechd_pid
+  desktop_cleanup
+}
+trap screen_reader_cleanup EXIT
+
+start_desktop 1280x1024
+work="$desktop_work"
+transcript="$work/transcript.txt"
+: >"$transcript"
+
+step "speech-dispatcher, writing what it would speak to $transcript"
+# Nothing of the machine's or the user's: its own configuration, an ALSA
+# null device for the audio that it opens but never plays, its own socket.
+mkdir -p "$work/speechd/modules"
+cat >"$work/speechd/speechd.conf" <<CONF
+AddModule "transcript" "sd_generic" "transcript.conf"
+DefaultModule transcript
+DefaultLanguage "ja"
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+CONF
+# The module's command gets each text as \$DATA, quoted for the shell.
+cat >"$work/speechd/modules/transcript.conf" <<CONF
+GenericExecuteSynth "printf '%s\\\\n' \'\$DATA\' >> $transcript"
+GenericLanguage "ja" "ja" "utf-8"
+GenericLanguage "en" "en" "utf-8"
+AddVoice "ja" "MALE1" "ja"
+AddVoice "en" "MALE1" "en"
+DefaultVoice "ja"
+CONF
+socket="$work/speechd.sock"
+/usr/bin/speech-dispatcher -s -t 0 -C "$work/speechd" -L "$work" -c unix_socket -S "$socket" \
+  >"$work/speechd.out" 2>&1 &
+speechd_pid=$!
+retry 10 test -S "$socket" || fail "speech-dispatcher did not start: $(cat "$work/speechd.out")"
+
+step "Orca with its own, empty settings"
+# Orca's own words stay English (Debian's catalogue is mostly untranslated);
+# the program runs in Japanese. GSettings in memory: nothing is written.
+mkdir -p "$work/orca" "$work/home"
+env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" GSETTINGS_BACKEND=memory \
+  SPEECHD_ADDRESS="unix_socket:$socket" LANG=C.UTF-8 LANGUAGE=ja \
+  /usr/bin/orca -u "$work/orca" --debug-file "$work/orca.debug" >"$work/orca.out" 2>&1 &
+orca_pid=$!
+export TRANSCRIPT="$transcript"
+/usr/bin/python3 "$here/screen_reader.py" wait-for-orca || fail "Orca did not speak: $(tail -5 "$work/orca.out")"
+
+start_program "$program" LANG=ja_JP.UTF-8 LANGUAGE=ja
+if ! /usr/bin/python3 "$here/screen_reader.py" desktop; then
+  [[ -n "${SCREEN_READER_KEEP:-}" ]] && cp "$work/orca.debug" "$transcript" "$SCREEN_READER_KEEP/"
+  fail "the lesson as heard was not as expected"
+fi
+[[ -n "${SCREEN_READER_KEEP:-}" ]] && cp "$work/orca.debug" "$transcript" "$SCREEN_READER_KEEP/"
+echo "ok: the lesson is heard as it is done"
