@@ -60,6 +60,40 @@ callgrind_count() {  # program args... -> the count, or nothing
   awk '/^totals:/ { print $2; exit }' "$dir"/cg.*.1 2>/dev/null
   rm -rf "$dir"
 }
+# Instructions of a whole run of the program (the process that valgrind
+# started, not a child that it forks).
+callgrind_total() {  # program args... -> the count, or nothing
+  local dir main
+  dir="$(mktemp -d)"
+  echo "== callgrind $*" >>"$log"
+  /usr/bin/valgrind --tool=callgrind --callgrind-out-file="$dir/cg.%p" --log-file="$dir/log.%p" "$@" >>"$log" 2>&1
+  main="$(ls "$dir" | sed -n 's/^log\.//p' | sort -n | head -1)"
+  awk '/^totals:/ { print $2; exit }' "$dir/cg.$main" 2>/dev/null
+  rm -rf "$dir"
+}
+# Instructions per tick of the program's process against the floor's: a run
+# of 40 ticks less a run of 10, over 30. The X server's share is not in it.
+tick_instructions() {  # label
+  [[ -x /usr/bin/valgrind ]] || return 0
+  local p10 p40 f10 f40
+  p10="$(callgrind_total "$bin/probe_velmora" --ticks 10 --mark 160)"
+  p40="$(callgrind_total "$bin/probe_velmora" --ticks 40 --mark 160)"
+  f10="$(callgrind_total "$bin/tick_floor" --ticks 10 --ball)"
+  f40="$(callgrind_total "$bin/tick_floor" --ticks 40 --ball)"
+  if [[ -z "$p10" || -z "$p40" || -z "$f10" || -z "$f40" ]]; then
+    row "Instructions per tick, $1 (callgrind)" "FAILED" "-" "-" "<= 1.00 x ball-only floor" "no"
+    return
+  fi
+  local program floor ratio
+  program="$(awk -v a="$p10" -v b="$p40" 'BEGIN { printf "%.0f", (b - a) / 30 }')"
+  floor="$(awk -v a="$f10" -v b="$f40" 'BEGIN { printf "%.0f", (b - a) / 30 }')"
+  ratio="$(awk -v p="$program" -v f="$floor" 'BEGIN { printf "%.3f", p / f }')"
+  row "Instructions per tick, the rolling ball, $1, against the ball-only floor (callgrind, the process alone)" \
+    "$(awk -v p="$program" 'BEGIN { printf "%.0f k", p / 1e3 }')" \
+    "$(awk -v f="$floor" 'BEGIN { printf "%.0f k", f / 1e3 }') ball-only floor" "$ratio" \
+    "<= 1.00 x ball-only floor" "$(awk -v r="$ratio" 'BEGIN { print (r <= 1.0) ? "yes" : "no" }')"
+}
+
 instructions() {  # label
   if [[ ! -x /usr/bin/valgrind ]]; then
     row "Instructions to the first frame, $1" "NO VALGRIND" "-" "-" "<= 1.00 x text window" "no"
@@ -173,6 +207,8 @@ if [[ -n "$display" ]]; then
   (unset QT_QPA_PLATFORM; DISPLAY="$display" collect "$bin/compare_runner" first-frame "Xvfb" 21 damage "${anchors[@]}" "${first_frame[@]}")
   echo "run_all: instructions to the first frame, Xvfb, under callgrind (about 20 s)" >&2
   (unset QT_QPA_PLATFORM; DISPLAY="$display" instructions Xvfb)
+  echo "run_all: instructions per tick, Xvfb, under callgrind (about 30 s)" >&2
+  (unset QT_QPA_PLATFORM; DISPLAY="$display" tick_instructions Xvfb)
   echo "run_all: per tick: CPU of the program and the X server against two floors, Xvfb (about 2 min)" >&2
   # The still ball against the floor that fills and blits the whole picture;
   # the rolling ball (from 160 cm, 40 ticks to the foot) against the floor

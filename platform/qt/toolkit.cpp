@@ -2,7 +2,6 @@
 #include "platform/qt/toolkit.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 
 #include "platform/qt/colors.h"
 #include "platform/qt/fonts.h"
@@ -44,10 +43,7 @@ class QtToolkit final : public TToolkit {
     }
     return nullptr;
   }
-  TPoint TextExtent(const TControlFont& font, const std::string& text) override {
-    const QFontMetrics metrics(ToQFont(font));
-    return TPoint{metrics.horizontalAdvance(ToQString(text)), metrics.height()};
-  }
+  TPoint TextExtent(const TControlFont& font, const std::string& text) override { return MeasureText(font, text); }
   std::unique_ptr<TTimerPeer> MakeTimer(std::function<void()> tick) override { return MakeQtTimer(std::move(tick)); }
   void ShowMenu(TPopupMenu& menu, int x, int y) override { ShowQtMenu(menu, x, y); }
   bool ShowErrorBox(const TErrorBoxRequest& request, const TForm* owner) override {
