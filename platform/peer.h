@@ -6,10 +6,13 @@
 // binding fills this contract once: one TToolkit object (qt/, web/, and the
 // headless one of the tests), which makes one TControlPeer per control.
 //
-// Input comes back through the controls' own members: KeyDown/KeyUp and
-// FocusEntered of TWinControl, TForm::FocusNext for Tab and Shift+Tab, TTrackBar::Scroll, TUpDown::BeginPress and
-// EndPress, TButton::Click, TEdit::TextEdited, TForm::Activated and
-// OpenContextMenu, TTimer::Tick.
+// Input comes back through the controls' own members: KeyDown, KeyUp,
+// FocusEntered and FocusLeft of TWinControl; TForm::FocusNext for Tab and
+// Shift+Tab, TForm::Activated, WindowClosed and OpenContextMenu;
+// TTrackBar::Scroll; TUpDown::BeginPress, EndPress and Press; TButton::Click;
+// TEdit::TextEdited; TMenuItem::Click; the tick that a timer peer was made with.
+//
+// A peer never calls back into its control while it is being destroyed.
 
 #include <cstddef>
 #include <cstdint>

@@ -183,6 +183,18 @@ TEST_F(KeyTable, TheBindingIsAskedToShowEachClampedPosition) {
   EXPECT_EQ(form().Edit1->Text(), "0");
 }
 
+// The form decides where the focus goes first: the first control in tab
+// order, once the window shows, and only where none has it yet.
+TEST_F(KeyTable, TheWindowThatShowsGivesTheFocusToTheFirstControlInTabOrder) {
+  EXPECT_EQ(platform::headless::Focused(), nullptr);
+  form().Show();
+  EXPECT_EQ(platform::headless::Focused(), form().TrackBar1);
+  form().Edit2->SetFocus();
+  form().Close();
+  form().Show();
+  EXPECT_EQ(platform::headless::Focused(), form().Edit2);
+}
+
 // An error box ends the held press: its release would never come.
 TEST_F(KeyTable, AnErrorBoxEndsAHeldPress) {
   form().UpDown1->BeginPress(platform::btNext);
