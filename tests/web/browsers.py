@@ -352,6 +352,38 @@ class MarionetteElement:
 
 ENGINES = {'chromium': Chromium, 'firefox': Firefox, 'webkit': WebKit}
 
+# The fonts of the devices: this machine's (with the IPA fonts), a
+# Chromebook's (Noto Sans CJK JP as the only Japanese font, no IPA) and none
+# with Japanese at all.
+FONT_SETS = {
+    'system': None,
+    'chromebook': ['/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc',
+                   '/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc',
+                   '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf',
+                   '/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf'],
+    'none': ['/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf', '/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf'],
+}
+
+
+def font_config(work, files):
+    """A fontconfig file that knows only these font files (None: the
+    machine's own configuration)."""
+    if files is None:
+        return None
+    fonts = os.path.join(work, 'fonts')
+    os.makedirs(fonts, exist_ok=True)
+    for path in files:
+        link = os.path.join(fonts, os.path.basename(path))
+        if not os.path.exists(link):
+            os.symlink(path, link)
+    conf = os.path.join(work, 'fonts.conf')
+    with open(conf, 'w') as f:
+        f.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">\n<fontconfig>\n'
+                '  <dir>%s</dir>\n  <cachedir>%s</cachedir>\n'
+                '  <alias><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>\n'
+                '</fontconfig>\n' % (fonts, os.path.join(work, 'font-cache')))
+    return conf
+
 
 def open_browser(engine, work):
     browser = ENGINES[engine](work)

@@ -28,40 +28,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
-from browsers import open_browser  # noqa: E402
+from browsers import FONT_SETS, font_config, open_browser  # noqa: E402
 from page_tests import FINISHED, HEIGHT, MENU_ITEM, PLACING, WIDTH, Failure, Reference, check, wait_for  # noqa: E402
 
-FONT_SETS = {
-    'system': None,
-    'chromebook': ['/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc',
-                   '/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc',
-                   '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf',
-                   '/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf'],
-    'none': ['/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf', '/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf'],
-}
 # The screens: 1:1 at 1280 x 1024; an iPad held upright; a 1366 x 768
 # Chromebook with its shelf and the browser's bars; a 1024 x 600 netbook.
 SCREENS = [(1280, 1024), (810, 1080), (1366, 634), (1024, 600)]
 WINDOW = (870, 640)
-
-
-def font_config(work, files):
-    """A fontconfig file that knows only these font files."""
-    if files is None:
-        return None
-    fonts = os.path.join(work, 'fonts')
-    os.makedirs(fonts, exist_ok=True)
-    for path in files:
-        link = os.path.join(fonts, os.path.basename(path))
-        if not os.path.exists(link):
-            os.symlink(path, link)
-    conf = os.path.join(work, 'fonts.conf')
-    with open(conf, 'w') as f:
-        f.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">\n<fontconfig>\n'
-                '  <dir>%s</dir>\n  <cachedir>%s</cachedir>\n'
-                '  <alias><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>\n'
-                '</fontconfig>\n' % (fonts, os.path.join(work, 'font-cache')))
-    return conf
 
 
 class Page:

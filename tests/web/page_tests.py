@@ -30,6 +30,7 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
+from browsers import FONT_SETS, font_config
 from chromium import chromium_driver
 
 PLACING = 'ボールを置く地点を決めて、タイマーをセットしましょう。\u3000設定できたら「スタート」を押して下さい！'
@@ -587,12 +588,20 @@ def main():
     parser.add_argument('--test-page', required=True)
     parser.add_argument('--reference', required=True)
     parser.add_argument('--work', required=True)
+    parser.add_argument('--fonts', choices=sorted(FONT_SETS), default='system',
+                        help="the browser's fonts; the native pictures keep this machine's")
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
     profile = tempfile.mkdtemp(prefix='velmora-chromium-')
     page = None
     try:
-        page = Page(args, 'file://' + os.path.abspath(args.page), profile)
+        conf = font_config(args.work, FONT_SETS[args.fonts])
+        if conf:
+            os.environ['FONTCONFIG_FILE'] = conf
+        try:
+            page = Page(args, 'file://' + os.path.abspath(args.page), profile)
+        finally:
+            os.environ.pop('FONTCONFIG_FILE', None)
         TESTS[args.test](args, page)
         errors = page.console_errors()
         check(not errors, 'console errors: %s' % errors)
