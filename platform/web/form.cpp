@@ -32,6 +32,12 @@ class FormPeer : public WebPeer {
       }
       case TShown::Visible: case TShown::Maximized:
         if (form_.Visible()) {
+          // What assistive technology reads depends on the whole layout (a
+          // panel's name on the captions inside it, a field's role on its
+          // spinner): shown again once the layout is complete.
+          for (TComponent* component : form_.Components())
+            if (auto* control = dynamic_cast<TControl*>(component); control && control->Peer())
+              static_cast<WebPeer*>(control->Peer())->ShowAccessible();
           web::ShowWindow();
           // The page is the active window as soon as it shows.
           form_.Activated();

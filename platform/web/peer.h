@@ -24,6 +24,11 @@ class WebPeer : public TControlPeer {
   TControl& Control() const { return control_; }
 
   void Show(TShown what) override;
+  // The name, role and value that assistive technology reads, again.
+  void ShowAccessible() {
+    Show(TShown::AccessibleName);
+    ShowAccessibleValue();
+  }
   // The page knows whether the keyboard moved the focus (its Tab).
   void TakeFocus(bool) override { web::Focus(handle_); }
 

@@ -4,6 +4,7 @@ screen_reader.sh has speech-dispatcher write: one line per text spoken.
 
   screen_reader.py wait-for-orca   # until Orca has spoken
   screen_reader.py desktop         # the lesson from the keys, on the window
+  screen_reader.py page            # the same in the page, in Chromium
 
 The program's words are checked exactly, after the compatibility
 normalisation (NFKC) that speech-dispatcher applies to every text before a
@@ -21,6 +22,9 @@ import unicodedata
 
 GO = "位置についてぇー、よ～い・・・どん！！！"
 READY = "位置についてぇー、よ～い"
+PLACING = "ボールを置く地点を決めて、タイマーをセットしましょう。　設定できたら「スタート」を押して下さい！"
+TIMES = ["0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1", "1.1", "1.2", "1.3", "1.4", "1.5",
+         "1.6", "1.7", "1.8", "1.9", "2"]
 FINISHED = "実験終了しました。結果はどうでしたか？  ※記録用紙に記入しておきましょう。"
 
 
@@ -104,9 +108,7 @@ def desktop(t):
     for line in said:
         if "パネル" in line or "selected" in line:
             fail("Tab into the time field said %r" % said)
-    times = ["0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1", "1.1", "1.2", "1.3", "1.4",
-             "1.5", "1.6", "1.7", "1.8", "1.9", "2"]
-    for value in times[1:]:
+    for value in TIMES[1:]:
         key("Up")
         said = t.expect("%s 秒" % value, what="the time %s with its unit after Up" % value)
         if value in ("0.2", "2"):
@@ -143,9 +145,58 @@ def desktop(t):
     print("ok: every value heard with its unit, the run's start and end once each, no tick", flush=True)
 
 
+def page(t):
+    """The page in Chromium: the same keys from load, with Orca in focus
+    mode by itself (the lesson is an application); the time is read as a
+    number, without its unit."""
+    print("-- the page's lesson as heard", flush=True)
+    # The slider focused and the placing instruction from the message line,
+    # in the order that they come. That the arrows then move the slider
+    # shows that Orca passes the keys on (focus mode), whether or not it
+    # says so.
+    opening = ["ボールを置く地点 horizontal slider 0 cm", words(PLACING)]
+    said = []
+    while opening:
+        said += t.expect(lambda line: line in opening, 60, "the page's opening %r" % opening)
+        opening.remove(said[-1])
+    report("page opens", said)
+    for mark in range(1, 41):
+        key("Right")
+        said = t.expect("%d cm" % mark, what="the slider's %d cm" % mark)
+        if mark in (1, 40):
+            report("Right -> %d" % mark, said)
+    key("Tab")
+    report("Tab", t.expect("終了 プッシュボタン"))
+    key("Tab")
+    said = t.expect(lambda line: line.startswith("タイマーのセット 0.1 スピンボタン"), what="the time field")
+    said += t.quiet(1.0)
+    report("Tab", said)
+    if any("パネル" in line for line in said):
+        fail("Tab into the page's time field said %r" % said)
+    for value in TIMES[1:]:
+        key("Up")
+        said = t.expect(value, what="the time %s after Up" % value)
+        if value in ("0.2", "2"):
+            report("Up -> %s" % value, said)
+    key("Tab")
+    said = t.expect(lambda line: "ボールを置く地点" in line, what="the position field")
+    report("Tab", said)
+    key("Tab")
+    report("Tab", t.expect("実験スタート プッシュボタン"))
+    key("space")
+    said = t.expect(words(FINISHED), 20, "the closing message")
+    said += t.quiet(2.0)
+    report("Space, the run", said)
+    unexpected = [line for line in said if line not in ("space", words(GO), words(FINISHED))]
+    if said.count(words(GO)) != 1 or said.count(words(FINISHED)) != 1 or unexpected:
+        fail("during the page's run Orca said %r" % said)
+    print("ok: the page's keys work with Orca on; the run's start and end heard once each", flush=True)
+
+
 def main():
     t = Transcript(os.environ["TRANSCRIPT"])
-    {"wait-for-orca": wait_for_orca, "desktop": desktop}[sys.argv[1]](t)
+    t.mark = int(os.environ.get("TRANSCRIPT_FROM", "0"))
+    {"wait-for-orca": wait_for_orca, "desktop": desktop, "page": page}[sys.argv[1]](t)
 
 
 main()

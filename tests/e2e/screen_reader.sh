@@ -5,18 +5,35 @@
 # bus, in a Japanese session. screen_reader.py presses the keys and reads
 # the transcript.
 #
-#   dbus-run-session -- screen_reader.sh PROGRAM
+#   dbus-run-session -- screen_reader.sh PROGRAM [PAGE]
+#
+# With PAGE (the built velmora.html), the same lesson follows in Chromium,
+# on the screen with its accessibility on.
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-program="${1:?usage: screen_reader.sh PROGRAM}"
+program="${1:?usage: screen_reader.sh PROGRAM [PAGE]}"
+page="${2:-}"
 source "$here/desktop.sh"
 require_tools Xvfb openbox xdotool xprop /usr/libexec/at-spi-bus-launcher /usr/bin/python3 /usr/bin/orca \
   /usr/bin/speech-dispatcher /usr/lib/speech-dispatcher-modules/sd_generic
 
 speechd_pid=""
 orca_pid=""
+browser_pid=""
+# Ends a process by its id: asked first, then told, so that a browser or a
+# screen reader busy shutting down cannot hold the test past its time.
+end_soon() { # variable name holding a pid
+  local pid="${!1}" tries=25
+  [[ -n "$pid" ]] || return 0
+  kill "$pid" 2>/dev/null
+  while kill -0 "$pid" 2>/dev/null && ((tries-- > 0)); do sleep 0.2; done
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  printf -v "$1" '%s' ""
+}
 screen_reader_cleanup() {
-  end_pid orca_pid
+  end_soon browser_pid
+  end_soon orca_pid
   end_pid speechd_pid
   desktop_cleanup
 }
@@ -65,9 +82,24 @@ export TRANSCRIPT="$transcript"
 /usr/bin/python3 "$here/screen_reader.py" wait-for-orca || fail "Orca did not speak: $(tail -5 "$work/orca.out")"
 
 start_program "$program" LANG=ja_JP.UTF-8 LANGUAGE=ja
-if ! /usr/bin/python3 "$here/screen_reader.py" desktop; then
-  [[ -n "${SCREEN_READER_KEEP:-}" ]] && cp "$work/orca.debug" "$transcript" "$SCREEN_READER_KEEP/"
-  fail "the lesson as heard was not as expected"
+keep() { [[ -n "${SCREEN_READER_KEEP:-}" ]] && cp "$work/orca.debug" "$transcript" "$SCREEN_READER_KEEP/"; true; }
+[[ "${SCREEN_READER_ONLY:-}" == page ]] || /usr/bin/python3 "$here/screen_reader.py" desktop || { keep; fail "the desktop lesson as heard was not as expected"; }
+stop_program
+if [[ -n "$page" ]]; then
+  step "the page in Chromium, its accessibility on"
+  # What was said of the desktop stays out of the page's transcript.
+  export TRANSCRIPT_FROM="$(grep -c . "$transcript")"
+  # A fresh profile that offers no translation of the Japanese page.
+  mkdir -p "$work/chromium/Default"
+  echo '{"translate": {"enabled": false}}' >"$work/chromium/Default/Preferences"
+  sandbox=()
+  ((EUID == 0)) && sandbox=(--no-sandbox)  # Chromium's sandbox refuses to run as root
+  /usr/bin/chromium "${sandbox[@]}" --force-renderer-accessibility --user-data-dir="$work/chromium" --no-first-run \
+    --disable-background-networking --disable-component-update --disable-sync --disable-gpu --lang=ja \
+    --disable-features=Translate,TranslateUI \
+    --window-size=1280,1000 --window-position=0,0 "file://$(realpath "$page")" >"$work/chromium.out" 2>&1 &
+  browser_pid=$!
+  /usr/bin/python3 "$here/screen_reader.py" page || { keep; fail "the page's lesson as heard was not as expected"; }
 fi
-[[ -n "${SCREEN_READER_KEEP:-}" ]] && cp "$work/orca.debug" "$transcript" "$SCREEN_READER_KEEP/"
+keep
 echo "ok: the lesson is heard as it is done"

@@ -423,10 +423,20 @@ def test_accessibility(args, page):
     # the attribute on the range input is what screen readers read.
     valuetext = lambda: page.js("return document.querySelector('input[type=range]').getAttribute('aria-valuetext');")
     check(valuetext() == '0 cm', 'the slider says its value in cm: %s' % valuetext())
-    for caption, text in (('ボールを置く地点', '0'), ('タイマーのセット', '0.1')):
-        field = find(nodes, 'textbox', caption)
-        check(field[3].get('readonly') is True, '%s is read-only: %s' % (caption, field[3]))
-        check(field[2] == text, '%s shows %s: %s' % (caption, text, field[2]))
+    # The time field is the spin button it behaves as, from 0.1 to 10.1 s.
+    for role, caption, text in (('textbox', 'ボールを置く地点', '0'), ('spinbutton', 'タイマーのセット', '0.1')):
+        field = find(nodes, role, caption)
+        # (Chromium's tree gives a spin button no read-only state; the input is.)
+        check(field[3].get('readonly') is True or role == 'spinbutton', '%s is read-only: %s' % (caption, field[3]))
+        check(field[2] == text or role == 'spinbutton', '%s shows %s: %s' % (caption, text, field[2]))
+    time = page.js("var f = document.querySelector('input[role=spinbutton]'); return f && "
+                   "[f.getAttribute('aria-valuenow'), f.getAttribute('aria-valuemin'), "
+                   "f.getAttribute('aria-valuemax'), f.getAttribute('aria-valuetext'), f.readOnly];")
+    check(time == ['0.1', '0.1', '10.1', '0.1 秒', True], 'the time field reads value, range, text %r' % (time,))
+    # Read in the window's order: the task before the scale's labels.
+    order = page.js("return Array.prototype.map.call(document.querySelectorAll('#velmora-client .label'), "
+                    "function (el) { return el.textContent; });")
+    check(order.index('【課題】') < order.index('50'), 'the page reads %r' % (order,))
     for caption in ('実験スタート', '終了', '増やす', '減らす'):
         find(nodes, 'button', caption)
     picture = find(nodes, 'image', '斜面とボール')
