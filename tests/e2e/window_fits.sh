@@ -40,7 +40,9 @@ check_screen() { # WIDTHxHEIGHT, how: first (the manager before the window), lat
   else
     start_program "$program"
   fi
-  read -r ax ay aw ah <<<"$(work_area)"
+  # A manager that has just started may not have published its work area yet.
+  have_work_area() { read -r ax ay aw ah <<<"$(work_area)"; [[ -n "$ah" ]]; }
+  retry 10 have_work_area || fail "$size ($order): the window manager published no work area"
   w=$((870 * scale / 100)) h=$((640 * scale / 100))
   local full_w=$w full_h=$h
   w=$((aw < w ? aw : w)) h=$((ah < h ? ah : h))
