@@ -21,6 +21,12 @@ void TButton::Click() {
   if (OnClick) Dispatch([this] { OnClick(this); });
 }
 
+bool TButton::KeyDown(TKey key, unsigned shift) {
+  if (key != TKey::Enter || (shift & kShortcutModifiers)) return false;
+  if (!(shift & ssRepeat)) Click();
+  return true;
+}
+
 TPropertyResult TButton::SetProperty(const std::string& name, const TPropertyValue& value) {
   static const TPropertyTable<TButton> table{
       {"Caption", Call(&TButton::SetCaption)},

@@ -1,6 +1,8 @@
 #pragma once
 // Push buttons: OnClick on a mouse click, and on Space or Enter while the
-// button has the keyboard focus.
+// button has the keyboard focus. Enter clicks once per press: a held Enter
+// that the system repeats clicks no more (as Space, which clicks on its
+// release, the toolkit's own button does).
 
 #include <string>
 
@@ -18,6 +20,8 @@ class TButton : public TWinControl {
   void Click();
 
   TNotifyEvent OnClick;
+
+  bool KeyDown(TKey key, unsigned shift) override;
 
   TPropertyResult SetProperty(const std::string& name, const TPropertyValue& value) override;
   bool BindEvent(const std::string& event, const std::string& method, const TPublishedMethods& methods) override;

@@ -30,7 +30,7 @@ void TEdit::TextEdited(const std::string& text) {
 }
 
 bool TEdit::KeyDown(TKey key, unsigned shift) {
-  if (!arrows_ || shift != ssNone || (key != TKey::Up && key != TKey::Down)) return false;
+  if (!arrows_ || (shift & kModifiers) || (key != TKey::Up && key != TKey::Down)) return false;
   arrows_->ArrowKeyDown(key == TKey::Up);
   return true;
 }

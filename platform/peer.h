@@ -36,9 +36,11 @@ struct TGlyphFont;
 // key as Other (and the keypad's arrows as the arrows).
 enum class TKey { Other, Left, Right, Up, Down, PageUp, PageDown, Home, End, Tab, Enter, Space };
 
-// The modifiers held with a key.
-enum TShiftState : unsigned { ssNone = 0, ssShift = 1, ssCtrl = 2, ssAlt = 4, ssMeta = 8 };
+// The modifiers held with a key, and ssRepeat for a press that the system
+// repeats while the key is held.
+enum TShiftState : unsigned { ssNone = 0, ssShift = 1, ssCtrl = 2, ssAlt = 4, ssMeta = 8, ssRepeat = 16 };
 inline constexpr unsigned kShortcutModifiers = ssCtrl | ssAlt | ssMeta;
+inline constexpr unsigned kModifiers = ssShift | kShortcutModifiers;
 
 // The kind of native control that a control needs.
 enum class TControlKind { Form, Panel, Label, Image, TrackBar, Button, Edit, UpDown };

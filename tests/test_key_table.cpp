@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "experiment/state.h"
 #include "platform/exceptions.h"
 #include "tests/support/key_table.h"
 
@@ -193,6 +194,21 @@ TEST_F(KeyTable, TheWindowThatShowsGivesTheFocusToTheFirstControlInTabOrder) {
   form().Close();
   form().Show();
   EXPECT_EQ(platform::headless::Focused(), form().Edit2);
+}
+
+// Enter clicks a button once per press, whatever the system repeats while it
+// is held: a held Enter on the start button does not restart the run.
+TEST_F(KeyTable, EnterStartsTheRunOnceAndItsRepeatsDoNotRestartIt) {
+  form().BitBtn1->SetFocus();
+  platform::headless::KeyDown(platform::TKey::Enter);
+  ASSERT_TRUE(form().Timer1->Enabled());
+  tick(3);
+  platform::headless::KeyDown(platform::TKey::Enter, platform::ssRepeat);
+  platform::headless::KeyDown(platform::TKey::Enter, platform::ssRepeat);
+  platform::headless::KeyUp(platform::TKey::Enter);
+  EXPECT_EQ(experiment::State().TickCount, 3);
+  platform::headless::Key(platform::TKey::Enter);  // a new press restarts it
+  EXPECT_EQ(experiment::State().TickCount, 0);
 }
 
 // An error box ends the held press: its release would never come.

@@ -1,4 +1,5 @@
-// The desktop binding of TButton: a QPushButton that clicks on Enter too.
+// The desktop binding of TButton: a QPushButton whose keys go to the button
+// first (Enter clicks there).
 #include "platform/button.h"
 
 #include <QKeyEvent>
@@ -20,10 +21,7 @@ class ButtonWidget : public QPushButton {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
-      button_.Click();
-      return;
-    }
+    if (button_.KeyDown(KeyOf(event->key()), ShiftOf(event->modifiers(), event->isAutoRepeat()))) return event->accept();
     QPushButton::keyPressEvent(event);
   }
 

@@ -98,9 +98,9 @@ TKey KeyOf(int qtKey) {
   }
 }
 
-unsigned ShiftOf(Qt::KeyboardModifiers modifiers) {
+unsigned ShiftOf(Qt::KeyboardModifiers modifiers, bool repeat) {
   // The keypad's flag says where a key is, not what is held with it.
-  unsigned shift = ssNone;
+  unsigned shift = repeat ? ssRepeat : ssNone;
   if (modifiers & Qt::ShiftModifier) shift |= ssShift;
   if (modifiers & Qt::ControlModifier) shift |= ssCtrl;
   if (modifiers & Qt::AltModifier) shift |= ssAlt;

@@ -23,7 +23,7 @@ class EditWidget : public QLineEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
-    if (edit_.KeyDown(KeyOf(event->key()), ShiftOf(event->modifiers()))) return event->accept();
+    if (edit_.KeyDown(KeyOf(event->key()), ShiftOf(event->modifiers(), event->isAutoRepeat()))) return event->accept();
     QLineEdit::keyPressEvent(event);
   }
   void keyReleaseEvent(QKeyEvent* event) override {

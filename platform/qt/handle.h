@@ -57,8 +57,9 @@ Widget* WidgetAs(const TControl& control) {
   return static_cast<Widget*>(WidgetOf(control));
 }
 
-// The keys as the controls know them, and the modifiers held.
+// The keys as the controls know them, and the modifiers held (with
+// ssRepeat for the system's repeat of a held key).
 TKey KeyOf(int qtKey);
-unsigned ShiftOf(Qt::KeyboardModifiers modifiers);
+unsigned ShiftOf(Qt::KeyboardModifiers modifiers, bool repeat = false);
 
 }  // namespace platform

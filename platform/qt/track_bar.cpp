@@ -103,7 +103,8 @@ class SliderWidget : public QSlider {
  protected:
   // The keys are the control's; one that it does not take is the window's.
   void keyPressEvent(QKeyEvent* event) override {
-    if (!bar_.KeyDown(KeyOf(event->key()), ShiftOf(event->modifiers()))) QWidget::keyPressEvent(event);
+    if (!bar_.KeyDown(KeyOf(event->key()), ShiftOf(event->modifiers(), event->isAutoRepeat())))
+      QWidget::keyPressEvent(event);
   }
   void keyReleaseEvent(QKeyEvent* event) override {
     if (event->isAutoRepeat() || !bar_.KeyUp(KeyOf(event->key()), ShiftOf(event->modifiers())))

@@ -43,7 +43,7 @@ var VelmoraPage = (function () {
     return _velmora_event(handle, kind, a || 0, b || 0) !== 0;
   }
   function shiftOf(e) {
-    return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
+    return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0) | (e.repeat ? 16 : 0);
   }
   // The keys and the focus of an element that takes the focus go to the
   // module; a key that it takes does nothing more in the browser.
