@@ -88,5 +88,5 @@ say "autopkgtest in a fresh unpack of $chroot (autopkgtest-virt-unshare)"
 autopkgtest --output-dir="$out/autopkgtest" --no-built-binaries --setup-commands="apt-get update" "${debs[@]}" "$out/result/${source}_${version}.dsc" \
   -- unshare --release "$suite" --arch "$arch" --tarball "$chroot" >"$out/autopkgtest.log" 2>&1 ||
   { tail -n 60 "$out/autopkgtest.log"; say "autopkgtest failed: $out/autopkgtest.log"; exit 1; }
-sed -n '/^@@@@@@@@@@@@@@@@@@@@ summary/,$p' "$out/autopkgtest.log"
+sed -n '/@@@@@@@@@@@@@@@@@@@@ summary/,$p' "$out/autopkgtest.log"
 sha256sum "${debs[@]}" | sed "s|$out/||"
