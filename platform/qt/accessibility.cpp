@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -485,11 +486,37 @@ void wrapBridge() {
   }
 }
 
+// A window's status lines say what they show as the window appears, and
+// when assistive technology comes to a window that shows already: the
+// message that a window opens with is heard too.
+void announceStatusLines(QWidget* window) {
+  auto* form = dynamic_cast<TForm*>(registeredControl(window));
+  if (!form || !window->isVisible() || !QAccessible::isActive()) return;
+  for (TComponent* component : form->Components())
+    if (auto* label = dynamic_cast<TLabel*>(component); label && label->StatusLine() && WidgetOf(label))
+      Announce(WidgetOf(label), ToQString(label->Caption()));
+}
+
+class WindowShown : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+      QPointer<QWidget> window = static_cast<QWidget*>(watched);
+      QTimer::singleShot(0, window, [window] { announceStatusLines(window); });
+    }
+    return false;
+  }
+};
+
 // The bridge registers its object right after it turns accessibility on.
 class BridgeWatcher : public QAccessible::ActivationObserver {
  public:
   void accessibilityActiveChanged(bool active) override {
-    if (active) QTimer::singleShot(0, [] { wrapBridge(); });
+    if (!active) return;
+    QTimer::singleShot(0, [] {
+      wrapBridge();
+      for (QWidget* window : QApplication::topLevelWidgets()) announceStatusLines(window);
+    });
   }
 };
 
@@ -519,6 +546,11 @@ void installOnce() {
   previousHandler = QAccessible::installUpdateHandler(filterUpdate);
   static BridgeWatcher watcher;
   QAccessible::installActivationObserver(&watcher);
+  if (qApp) {
+    auto* shown = new WindowShown;
+    shown->setParent(qApp);
+    qApp->installEventFilter(shown);
+  }
   if (QAccessible::isActive()) QTimer::singleShot(0, [] { wrapBridge(); });
 }
 

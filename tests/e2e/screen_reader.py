@@ -77,6 +77,17 @@ class Transcript:
         return said
 
 
+def heard_all(t, wanted, seconds=30):
+    """Waits until every wanted line has been said, in any order; returns
+    the lines said until the last of them."""
+    wanted = list(wanted)
+    said = []
+    while wanted:
+        said += t.expect(lambda line: line in wanted, seconds, "all of %r" % wanted)
+        wanted.remove(said[-1])
+    return said
+
+
 def key(*keys):
     subprocess.run(["xdotool", "key", "--delay", "60", *keys], check=True)
 
@@ -91,9 +102,10 @@ def wait_for_orca(t):
 
 def desktop(t):
     print("-- the desktop lesson as heard", flush=True)
-    # The window opens with the slider focused: its name, role and value
-    # with the unit.
-    report("window opens", t.expect("ボールを置く地点 スライダー 0 cm", 30))
+    # The window opens with the slider focused (its name, role and value
+    # with the unit) and the message line's placing instruction, in the
+    # order that they come.
+    report("window opens", heard_all(t, ["ボールを置く地点 スライダー 0 cm", words(PLACING)]))
     for mark in range(1, 41):
         key("Right")
         said = t.expect("%d cm" % mark)
@@ -154,12 +166,7 @@ def page(t):
     # in the order that they come. That the arrows then move the slider
     # shows that Orca passes the keys on (focus mode), whether or not it
     # says so.
-    opening = ["ボールを置く地点 horizontal slider 0 cm", words(PLACING)]
-    said = []
-    while opening:
-        said += t.expect(lambda line: line in opening, 60, "the page's opening %r" % opening)
-        opening.remove(said[-1])
-    report("page opens", said)
+    report("page opens", heard_all(t, ["ボールを置く地点 horizontal slider 0 cm", words(PLACING)], 60))
     for mark in range(1, 41):
         key("Right")
         said = t.expect("%d cm" % mark, what="the slider's %d cm" % mark)

@@ -437,6 +437,15 @@ def test_accessibility(args, page):
     order = page.js("return Array.prototype.map.call(document.querySelectorAll('#velmora-client .label'), "
                     "function (el) { return el.textContent; });")
     check(order.index('【課題】') < order.index('50'), 'the page reads %r' % (order,))
+    # The start button's red by default; black where the system asks for
+    # more contrast.
+    start_colour = lambda: page.js("return getComputedStyle(document.querySelector('.button.velmora-start') || "
+                                   "Array.prototype.filter.call(document.querySelectorAll('.button'), function (b) {"
+                                   " return b.textContent === '実験スタート'; })[0]).color;")
+    check(start_colour() == 'rgb(255, 0, 0)', 'the start button is red: %s' % start_colour())
+    page.driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': [{'name': 'prefers-contrast', 'value': 'more'}]})
+    check(start_colour() == 'rgb(0, 0, 0)', 'with more contrast the start button reads %s' % start_colour())
+    page.driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': []})
     for caption in ('実験スタート', '終了', '増やす', '減らす'):
         find(nodes, 'button', caption)
     picture = find(nodes, 'image', '斜面とボール')
