@@ -26,17 +26,7 @@ using platform::Exception;
 using platform::TObject;
 using velmora_test::FormTest;
 
-class Faults : public FormTest {
- protected:
-  // A new window and a clean record, for the next case of a table.
-  void fresh() {
-    TearDown();
-    errorBoxes.clear();
-    changes.clear();
-    spinnerClicks.clear();
-    SetUp();
-  }
-};
+using Faults = FormTest;
 
 // The last tick of a run from 40 cm for 2 s puts the ball a hair below 0.
 const double kFootFrom40 = experiment::PositionAtTick(40, 20);

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "platform/qt/handle.h"
-#include "platform/qt/peers.h"
+#include "platform/peer_makers.h"
 #include "platform/qt/qt_bridge.h"
 
 namespace platform {

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "platform/qt/accessibility.h"
-#include "platform/qt/fonts.h"
+#include "platform/qt/desktop_fonts.h"
 #include "platform/qt/handle.h"
 #include "platform/qt/qt_bridge.h"
 

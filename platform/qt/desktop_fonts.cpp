@@ -1,4 +1,4 @@
-#include "platform/qt/fonts.h"
+#include "platform/qt/desktop_fonts.h"
 
 #include <QFont>
 #include <QFontDatabase>

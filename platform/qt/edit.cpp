@@ -8,7 +8,7 @@
 
 #include "platform/qt/accessibility.h"
 #include "platform/qt/handle.h"
-#include "platform/qt/peers.h"
+#include "platform/peer_makers.h"
 #include "platform/qt/qt_bridge.h"
 #include "platform/up_down.h"
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "platform/glyph_source.h"
-#include "platform/qt/fonts.h"
+#include "platform/qt/desktop_fonts.h"
 #include "platform/qt/qt_bridge.h"
 
 namespace platform {

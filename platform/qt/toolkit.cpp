@@ -4,8 +4,8 @@
 #include <QApplication>
 
 #include "platform/qt/colors.h"
-#include "platform/qt/fonts.h"
-#include "platform/qt/peers.h"
+#include "platform/qt/desktop_fonts.h"
+#include "platform/peer_makers.h"
 #include "platform/qt/qt_bridge.h"
 #include "platform/button.h"
 #include "platform/edit.h"
@@ -31,17 +31,7 @@ QApplication*& ownedQt() {
 class QtToolkit final : public TToolkit {
  public:
   std::unique_ptr<TControlPeer> MakePeer(TControl& control, TControlKind kind) override {
-    switch (kind) {
-      case TControlKind::Form: return MakeFormPeer(static_cast<TForm&>(control));
-      case TControlKind::Panel: return MakePanelPeer(static_cast<TPanel&>(control));
-      case TControlKind::Label: return MakeLabelPeer(static_cast<TLabel&>(control));
-      case TControlKind::Image: return MakeImagePeer(static_cast<TImage&>(control));
-      case TControlKind::TrackBar: return MakeTrackBarPeer(static_cast<TTrackBar&>(control));
-      case TControlKind::Button: return MakeButtonPeer(static_cast<TButton&>(control));
-      case TControlKind::Edit: return MakeEditPeer(static_cast<TEdit&>(control));
-      case TControlKind::UpDown: return MakeUpDownPeer(static_cast<TUpDown&>(control));
-    }
-    return nullptr;
+    return MakePeerOfKind(control, kind);
   }
   TPoint TextExtent(const TControlFont& font, const std::string& text) override { return MeasureText(font, text); }
   std::unique_ptr<TTimerPeer> MakeTimer(std::function<void()> tick) override { return MakeQtTimer(std::move(tick)); }

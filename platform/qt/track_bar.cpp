@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/qt/handle.h"
-#include "platform/qt/peers.h"
+#include "platform/peer_makers.h"
 
 namespace platform {
 namespace {

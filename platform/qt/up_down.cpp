@@ -10,7 +10,7 @@
 
 #include "platform/qt/accessibility.h"
 #include "platform/qt/handle.h"
-#include "platform/qt/peers.h"
+#include "platform/peer_makers.h"
 
 namespace platform {
 namespace {

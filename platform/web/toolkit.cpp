@@ -26,17 +26,7 @@ namespace {
 class WebToolkit final : public TToolkit {
  public:
   std::unique_ptr<TControlPeer> MakePeer(TControl& control, TControlKind kind) override {
-    switch (kind) {
-      case TControlKind::Form: return MakeFormPeer(static_cast<TForm&>(control));
-      case TControlKind::Panel: return MakePanelPeer(static_cast<TPanel&>(control));
-      case TControlKind::Label: return MakeLabelPeer(static_cast<TLabel&>(control));
-      case TControlKind::Image: return MakeImagePeer(static_cast<TImage&>(control));
-      case TControlKind::TrackBar: return MakeTrackBarPeer(static_cast<TTrackBar&>(control));
-      case TControlKind::Button: return MakeButtonPeer(static_cast<TButton&>(control));
-      case TControlKind::Edit: return MakeEditPeer(static_cast<TEdit&>(control));
-      case TControlKind::UpDown: return MakeUpDownPeer(static_cast<TUpDown&>(control));
-    }
-    return nullptr;
+    return MakePeerOfKind(control, kind);
   }
   TPoint TextExtent(const TControlFont& font, const std::string& text) override {
     const web::TextMetrics m = web::MeasureText(font.Name, std::abs(font.Height), font.Bold, text);

@@ -33,6 +33,15 @@ class LessonTest : public ::testing::Test {
 
   ui::TForm1& form() const { return *ui::Form1; }
 
+  // A new window and a clean record, for the next case of a table.
+  void fresh() {
+    TearDown();
+    errorBoxes.clear();
+    changes.clear();
+    spinnerClicks.clear();
+    SetUp();
+  }
+
   // The error boxes that the application asked for, in order.
   std::vector<platform::TErrorBoxRequest> errorBoxes;
   std::vector<std::string> errorTexts() const;
