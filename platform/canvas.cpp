@@ -23,12 +23,23 @@ using i64 = std::int64_t;
 // Pixels compare by their RGB part only; the top byte of a word is padding.
 inline bool sameRgb(std::uint32_t a, std::uint32_t b) { return ((a ^ b) & 0x00FFFFFFu) == 0; }
 
-// Fills n words with one value in 32-byte blocks, which compilers turn into
-// vector stores; a plain element loop stays scalar at -O2.
+// Fills n words with one value. With SSE2 it stores thirty-two words per
+// step (the loop's own count and test then cost less than the stores); a
+// plain element loop stays scalar at -O2, and memset, which would do for
+// colours of four equal bytes only, is no faster on a picture this size.
 void fillWords(std::uint32_t* p, std::size_t n, std::uint32_t value) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+  auto put = [v](std::uint32_t* at) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v); };
+  for (; n >= 32; n -= 32, p += 32) {
+    put(p), put(p + 4), put(p + 8), put(p + 12), put(p + 16), put(p + 20), put(p + 24), put(p + 28);
+  }
+  for (; n >= 4; n -= 4, p += 4) put(p);
+#else
   std::uint32_t block[8];
   for (std::uint32_t& word : block) word = value;
   for (; n >= 8; n -= 8, p += 8) std::memcpy(p, block, sizeof block);
+#endif
   for (; n > 0; --n) *p++ = value;
 }
 
@@ -40,19 +51,30 @@ int findFirst(const std::uint32_t* px, int i, int end, std::uint32_t key) {
 #if defined(__SSE2__)
   const __m128i mask = _mm_set1_epi32(0x00FFFFFF);
   const __m128i want = _mm_set1_epi32(static_cast<int>(key & 0x00FFFFFFu));
-  // Lanes that match: all ones where the pixel is (Equal) or is not the key.
-  auto hits = [&](int at) {
-    const __m128i v = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px + at)), mask);
-    const __m128i eq = _mm_cmpeq_epi32(v, want);
-    return Equal ? eq : _mm_xor_si128(eq, _mm_set1_epi32(-1));
+  // All ones in the lanes whose pixel has the key's RGB value.
+  auto same = [&](int at) {
+    return _mm_cmpeq_epi32(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px + at)), mask), want);
   };
-  // Sixteen pixels per test while nothing is found, then four at a time.
-  for (; i + 16 <= end; i += 16) {
-    const __m128i any = _mm_or_si128(_mm_or_si128(hits(i), hits(i + 4)), _mm_or_si128(hits(i + 8), hits(i + 12)));
-    if (_mm_movemask_epi8(any) != 0) break;
-  }
+  // Thirty-two pixels per test while nothing is found, then four at a time.
+  // Looking for the key, any lane that matches ends the run; looking for
+  // another colour, any lane that does not.
+  auto found = [&](int at) {
+    if constexpr (Equal) {
+      const __m128i a = _mm_or_si128(_mm_or_si128(same(at), same(at + 4)), _mm_or_si128(same(at + 8), same(at + 12)));
+      const __m128i b =
+          _mm_or_si128(_mm_or_si128(same(at + 16), same(at + 20)), _mm_or_si128(same(at + 24), same(at + 28)));
+      return _mm_movemask_epi8(_mm_or_si128(a, b)) != 0;
+    } else {
+      const __m128i a = _mm_and_si128(_mm_and_si128(same(at), same(at + 4)), _mm_and_si128(same(at + 8), same(at + 12)));
+      const __m128i b =
+          _mm_and_si128(_mm_and_si128(same(at + 16), same(at + 20)), _mm_and_si128(same(at + 24), same(at + 28)));
+      return _mm_movemask_epi8(_mm_and_si128(a, b)) != 0xFFFF;
+    }
+  };
+  for (; i + 32 <= end; i += 32)
+    if (found(i)) break;
   for (; i + 4 <= end; i += 4) {
-    const int lanes = _mm_movemask_ps(_mm_castsi128_ps(hits(i)));
+    const int lanes = _mm_movemask_ps(_mm_castsi128_ps(same(i))) ^ (Equal ? 0 : 0xF);
     if (lanes != 0) return i + __builtin_ctz(static_cast<unsigned>(lanes));
   }
 #endif
@@ -80,19 +102,33 @@ TRect spanFill(TBitmap& bmp, int x, int y, std::uint32_t key, std::uint32_t fill
   // Painted pixels may look like unpainted region pixels (the brush colour
   // may already be there), so painted spans are marked apart, one bit per
   // pixel. Spans are whole runs, so one bit tells whether a run is done.
-  const std::size_t stride = (static_cast<std::size_t>(w) + 63) / 64;
-  std::vector<std::uint64_t> done(stride * h, 0);
-  auto isDone = [&](int row, int col) {
-    return (done[row * stride + (col >> 6)] >> (col & 63)) & 1u;
-  };
-  auto markDone = [&](int row, int l, int r) {
-    std::uint64_t* bits = done.data() + row * stride;
-    for (int wl = l >> 6, wr = r >> 6, i = wl; i <= wr; ++i) {
-      std::uint64_t m = ~std::uint64_t{0};
-      if (i == wl) m &= ~std::uint64_t{0} << (l & 63);
-      if (i == wr) m &= ~std::uint64_t{0} >> (63 - (r & 63));
-      bits[i] |= m;
+  // The bits and the stack are kept from fill to fill: a redraw floods the
+  // same picture every time, and the bits are cleared again afterwards only
+  // in the rows that were painted, instead of zeroing the whole picture's
+  // worth for every fill.
+  const std::size_t stride = (static_cast<std::size_t>(w) + 31) / 32;
+  thread_local std::vector<std::uint32_t> done;
+  if (done.size() < stride * h) done.resize(stride * h, 0);
+  struct ClearAfter {  // also when a push fails for want of memory
+    std::vector<std::uint32_t>& bits;
+    const TRect& rows;
+    std::size_t stride;
+    ~ClearAfter() {
+      fillWords(bits.data() + rows.Top * stride, static_cast<std::size_t>(rows.Bottom - rows.Top) * stride, 0);
     }
+  } clearAfter{done, painted, stride};
+  auto isDone = [&](int row, int col) { return (done[row * stride + (col >> 5)] >> (col & 31)) & 1u; };
+  auto markDone = [&](int row, int l, int r) {
+    std::uint32_t* bits = done.data() + row * stride;
+    const int wl = l >> 5, wr = r >> 5;
+    const std::uint32_t first = ~std::uint32_t{0} << (l & 31), last = ~std::uint32_t{0} >> (31 - (r & 31));
+    if (wl == wr) {
+      bits[wl] |= first & last;
+      return;
+    }
+    bits[wl] |= first;
+    fillWords(bits + wl + 1, static_cast<std::size_t>(wr - wl - 1), ~std::uint32_t{0});
+    bits[wr] |= last;
   };
 
   // A known run [a, b] of region pixels in row y, found while scanning from
@@ -100,7 +136,8 @@ TRect spanFill(TBitmap& bmp, int x, int y, std::uint32_t key, std::uint32_t fill
   struct Span {
     int y, a, b, from, pl, pr;
   };
-  std::vector<Span> stack;
+  thread_local std::vector<Span> stack;
+  stack.clear();
   stack.push_back({y, x, x, y, 1, 0});
 
   // Pushes every run of region pixels of row `row` within [l, r] that is not
@@ -246,7 +283,7 @@ void TCanvas::LineTo(int x, int y) {
     if (fixed >= 0 && fixed < across && lo < hi) {
       if (horizontal) {
         std::uint32_t* row = bmp.Scanline(static_cast<int>(fixed));
-        std::fill(row + lo, row + hi, word);
+        fillWords(row + lo, static_cast<std::size_t>(hi - lo), word);
       } else {
         for (i64 row = lo; row < hi; ++row) bmp.Scanline(static_cast<int>(row))[fixed] = word;
       }
@@ -287,6 +324,27 @@ void TCanvas::LineTo(int x, int y) {
     if ((-num) % den != 0 && -num < 0) --q;
     i64 offset = static_cast<i64>(-q);
     i64 rem = static_cast<i64>(static_cast<__int128>(offset) * den - num);
+    // When both ends lie inside across the major axis, so does every pixel
+    // between them: then no pixel needs a test of its own.
+    const i64 minorEnd = minorStart + minorStep * minor;
+    if (std::min(minorStart, minorEnd) >= 0 && std::max(minorStart, minorEnd) < minorExtent) {
+      const std::ptrdiff_t row = bmp.Width();
+      const std::ptrdiff_t alongMajor = xMajor ? majorStep : majorStep * row;
+      const std::ptrdiff_t alongMinor = xMajor ? minorStep * row : minorStep;
+      const i64 a = majorStart + majorStep * tFirst, b = minorStart + minorStep * offset;
+      std::uint32_t* const bits = bmp.Bits();
+      std::ptrdiff_t at = xMajor ? b * row + a : a * row + b;
+      for (i64 t = tFirst; t <= tLast; ++t, at += alongMajor) {
+        bits[at] = word;
+        rem -= 2 * minor;
+        if (rem < 0) {
+          at += alongMinor;
+          rem += den;
+        }
+      }
+      changed(stroke);
+      return;
+    }
     for (i64 t = tFirst; t <= tLast; ++t) {
       const i64 a = majorStart + majorStep * t;
       const i64 b = minorStart + minorStep * offset;
@@ -367,7 +425,7 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   auto paint = [&](std::uint32_t* row, i64 a, i64 b, std::uint32_t word) {
     a = std::max<i64>(a + x1, 0);
     b = std::min<i64>(b + x1, bmpW - 1);
-    if (a <= b) std::fill(row + a, row + b + 1, word);
+    if (a <= b) fillWords(row + a, static_cast<std::size_t>(b - a + 1), word);
   };
 
   i64 above = spanLeft(jFirst - 1), here = spanLeft(jFirst);
@@ -430,7 +488,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     if (row < 0 || row >= bmp.Height()) continue;
     const i64 from = std::max<i64>(i64{x} + run.dx, 0);
     const i64 to = std::min<i64>(i64{x} + run.dx + run.length, bmp.Width());
-    if (from < to) std::fill(bmp.Scanline(static_cast<int>(row)) + from, bmp.Scanline(static_cast<int>(row)) + to, ink);
+    if (from < to) fillWords(bmp.Scanline(static_cast<int>(row)) + from, static_cast<std::size_t>(to - from), ink);
   }
   const TRect& b = glyphs.bounds;
   changed({TStroke::Kind::kText,

@@ -2,6 +2,7 @@
 // check of every pixel, corners included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -286,6 +287,31 @@ TEST(FloodFill, SurfaceModeFillsTheRegionOfTheGivenColour) {
   EXPECT_EQ(Picture(bmp), Rows({"rr#..", "ra#..", "###..", "....."}));
   canvas.FloodFill(3, 3, clBlack, TFillStyle::fsSurface);  // seed not of that colour
   EXPECT_EQ(Picture(bmp), Rows({"rr#..", "ra#..", "###..", "....."}));
+}
+
+TEST(FloodFill, EachFillPaintsItsWholeRegionWhateverTheFillsBeforeItPainted) {
+  // Fills on pictures of other widths and heights in turn, then the first
+  // picture again: what one fill marked as painted must not hold back the next.
+  auto framed = [](int w, int h) {
+    TBitmap bmp(w, h);
+    TCanvas canvas(bmp);
+    canvas.Pen.Color = clBlack;
+    canvas.MoveTo(1, 1);
+    canvas.LineTo(w - 2, 1);
+    canvas.LineTo(w - 2, h - 2);
+    canvas.LineTo(1, h - 2);
+    canvas.LineTo(1, 1);
+    canvas.Brush.Color = clAqua;
+    canvas.FloodFill(w / 2, h / 2, clBlack, TFillStyle::fsBorder);
+    return Picture(bmp);
+  };
+  const std::string first = framed(9, 6);
+  EXPECT_EQ(first, Rows({".........", ".#######.", ".#aaaaa#.", ".#aaaaa#.", ".#######.", "........."}));
+  framed(200, 90);
+  framed(70, 5);
+  EXPECT_EQ(framed(9, 6), first);
+  const std::string wide = framed(131, 40);
+  EXPECT_EQ(std::count(wide.begin(), wide.end(), 'a'), 127 * 36);
 }
 
 // ---- Ellipse ---------------------------------------------------------------
