@@ -307,6 +307,14 @@ std::string InitializeQtGuarded(TApplication& application, int& argc, char** arg
   StartUp startUp;
   startUp.display = named(argc, argv, "-display", "DISPLAY");
   startUp.platform = named(argc, argv, "-platform", "QT_QPA_PLATFORM");
+  // The picture changes a ball-sized box ten times a second. Through a shared
+  // memory segment, every flush of it waits for the X server to say it has
+  // read the segment (a round trip); sent over the connection instead, those
+  // few kilobytes cost less than the wait, in the program and in the server.
+  // Qt reads the variable when it connects, so it is set before; a user who
+  // set it either way keeps that.
+  if (namesX11(startUp.platform) && !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+    qputenv("QT_XCB_NO_MITSHM", "1");
   std::string written;
   {
     StderrCapture capture;
