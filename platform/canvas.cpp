@@ -102,10 +102,9 @@ TRect spanFill(TBitmap& bmp, int x, int y, std::uint32_t key, std::uint32_t fill
   // Painted pixels may look like unpainted region pixels (the brush colour
   // may already be there), so painted spans are marked apart, one bit per
   // pixel. Spans are whole runs, so one bit tells whether a run is done.
-  // The bits and the stack are kept from fill to fill: a redraw floods the
-  // same picture every time, and the bits are cleared again afterwards only
-  // in the rows that were painted, instead of zeroing the whole picture's
-  // worth for every fill.
+  // The bits and the stack are kept from fill to fill, the bits all clear in
+  // between: clearing only the rows that a fill painted costs less than
+  // zeroing a whole picture's worth of bits for every fill.
   const std::size_t stride = (static_cast<std::size_t>(w) + 31) / 32;
   thread_local std::vector<std::uint32_t> done;
   if (done.size() < stride * h) done.resize(stride * h, 0);
