@@ -274,9 +274,16 @@ class WebKit(SeleniumBrowser):
         # it held, so that every later click comes as a chord with no
         # pointerdown: such a click is real X input on the browser's Xvfb.
         sx, sy = self.screen_point(x, y)
+        # X input is not waited for as a driver's is: the release in the page.
+        self.js("if (!window.__velmoraUps) { window.__velmoraUps = 0; document.addEventListener('mouseup',"
+                " function () { window.__velmoraUps++; }, true); }")
+        before = self.js('return window.__velmoraUps;')
         for _ in range(count):
             self.xdotool('mousemove', str(sx), str(sy), 'click', str({1: 2, 2: 3}.get(button, 1)))
-        time.sleep(0.1)
+        end = time.monotonic() + 5
+        while self.js('return window.__velmoraUps;') < before + count and time.monotonic() < end:
+            time.sleep(0.02)
+        time.sleep(0.05)
 
     def xdotool(self, *args):
         subprocess.run(['/usr/bin/xdotool'] + list(args), env=self.display_env, check=True)

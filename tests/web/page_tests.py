@@ -448,15 +448,7 @@ def test_accessibility(args, page):
     order = page.js("return Array.prototype.map.call(document.querySelectorAll('#velmora-client .label'), "
                     "function (el) { return el.textContent; });")
     check(order.index('【課題】') < order.index('50'), 'the page reads %r' % (order,))
-    # The start button's red by default; black where the system asks for
-    # more contrast.
-    start_colour = lambda: page.js("return getComputedStyle(document.querySelector('.button.velmora-start') || "
-                                   "Array.prototype.filter.call(document.querySelectorAll('.button'), function (b) {"
-                                   " return b.textContent === '実験スタート'; })[0]).color;")
-    check(start_colour() == 'rgb(255, 0, 0)', 'the start button is red: %s' % start_colour())
-    page.driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': [{'name': 'prefers-contrast', 'value': 'more'}]})
-    check(start_colour() == 'rgb(0, 0, 0)', 'with more contrast the start button reads %s' % start_colour())
-    page.driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': []})
+    check_contrast(page)
     for caption in ('実験スタート', '終了', '増やす', '減らす'):
         find(nodes, 'button', caption)
     picture = find(nodes, 'image', '斜面とボール')
@@ -472,6 +464,21 @@ def test_accessibility(args, page):
     page.click(page.button('実験スタート'))
     wait_for(lambda: any(n[0] == 'status' and FINISHED in n[1] + str(n[2]) for n in ax_nodes(page))
              or page.message() == FINISHED, 5, 'the closing message')
+
+
+def check_contrast(page):
+    """The start button's red by default; black where the system asks for
+    more contrast (which only Chromium's driver can ask for)."""
+    start_colour = lambda: page.js("return getComputedStyle(document.querySelector('.button.velmora-start') || "
+                                   "Array.prototype.filter.call(document.querySelectorAll('.button'), function (b) {"
+                                   " return b.textContent === '実験スタート'; })[0]).color;")
+    check(start_colour() == 'rgb(255, 0, 0)', 'the start button is red: %s' % start_colour())
+    if page.engine != 'chromium':
+        return
+    driver = page.b.driver
+    driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': [{'name': 'prefers-contrast', 'value': 'more'}]})
+    check(start_colour() == 'rgb(0, 0, 0)', 'with more contrast the start button reads %s' % start_colour())
+    driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': []})
 
 
 def accessibility_computed(page):
@@ -498,6 +505,7 @@ def accessibility_computed(page):
     order = page.js("return Array.prototype.map.call(document.querySelectorAll('#velmora-client .label'), "
                     "function (el) { return el.textContent; });")
     check(order.index('【課題】') < order.index('50'), 'the page reads %r' % (order,))
+    check_contrast(page)
     page.js("document.querySelector('input[type=range]').focus();")
     page.keys(Keys.END)
     wait_for(lambda: page.js("return [document.querySelector('input[type=range]').getAttribute('aria-valuetext'),"
@@ -541,9 +549,7 @@ def test_crisp(args, page):
     pixels of its own colour, at one and at two device pixels to the pixel."""
     page.place(40)
     picture = page.picture()
-    # (WebKitGTK at GTK's scale 2 shows about 1400 device pixels of the
-    # picture's lines as white, which is not yet understood: it runs at 1.)
-    for ratio in (1,) if page.engine == 'webkit' else (1, 2):
+    for ratio in (1, 2):
         if not page.b.device_ratio(ratio) and page.js('return window.devicePixelRatio;') != ratio:
             # An engine whose ratio is fixed for its run: a browser of its own.
             page.b.close()
@@ -554,6 +560,11 @@ def test_crisp(args, page):
         left, top = page.js("var r = document.querySelector('canvas').getBoundingClientRect(); return [r.left, r.top];")
         check(abs(left * ratio - round(left * ratio)) < 1e-6 and abs(top * ratio - round(top * ratio)) < 1e-6,
               'the picture starts between device pixels at %d: %s, %s' % (ratio, left, top))
+        # The screen a few frames on: WebKit's screenshot is of what its
+        # compositor last showed, which may be a step behind the canvas.
+        page.js("return new Promise(function (done) { requestAnimationFrame(function () {"
+                " requestAnimationFrame(function () { done(true); }); }); });")
+        time.sleep(0.2)
         shot = page.b.screenshot_png()
         width, height, rows = decode_png(shot)
         check(width == 1280 * ratio, 'the screenshot is %d wide at %d' % (width, ratio))
