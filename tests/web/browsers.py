@@ -110,11 +110,31 @@ class Browser:
     def pointer(self, kind, steps):
         self.actions([{'type': 'pointer', 'id': kind, 'parameters': {'pointerType': kind}, 'actions': steps}])
 
-    def click(self, x, y, count=1):
+    def chord(self, modifier, key):
+        """A key with a modifier held: Shift+Tab."""
+        self.actions([{'type': 'key', 'id': 'keyboard', 'actions': [
+            {'type': 'keyDown', 'value': modifier}, {'type': 'keyDown', 'value': key},
+            {'type': 'keyUp', 'value': key}, {'type': 'keyUp', 'value': modifier}]}])
+
+    def click(self, x, y, count=1, button=0):
         steps = [{'type': 'pointerMove', 'x': int(x), 'y': int(y), 'origin': 'viewport', 'duration': 0}]
         for _ in range(count):
-            steps += [{'type': 'pointerDown', 'button': 0}, {'type': 'pointerUp', 'button': 0}]
+            steps += [{'type': 'pointerDown', 'button': button}, {'type': 'pointerUp', 'button': button}]
         self.pointer('mouse', steps)
+
+    def touch_drag(self, points):
+        """A finger down at the first point, moved through the others, lifted
+        at the last."""
+        steps = [{'type': 'pointerMove', 'x': int(points[0][0]), 'y': int(points[0][1]), 'origin': 'viewport',
+                  'duration': 0}, {'type': 'pointerDown', 'button': 0}]
+        steps += [{'type': 'pointerMove', 'x': int(x), 'y': int(y), 'origin': 'viewport', 'duration': 20}
+                  for x, y in points[1:]]
+        self.pointer('touch', steps + [{'type': 'pointerUp', 'button': 0}])
+
+    def device_ratio(self, ratio):
+        """The device pixels to a CSS pixel, at a viewport of 1280 x 1024;
+        False where the engine cannot change it while it runs."""
+        return False
 
     def drag(self, x0, y0, x1, y1):
         self.pointer('mouse', [{'type': 'pointerMove', 'x': int(x0), 'y': int(y0), 'origin': 'viewport', 'duration': 0},
@@ -131,6 +151,10 @@ class Browser:
 class SeleniumBrowser(Browser):
     def get(self, url):
         self.driver.get(url)
+
+    def role_and_name(self, element):
+        """The role and the accessible name that the engine computes."""
+        return element.aria_role, element.accessible_name
 
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
@@ -168,6 +192,26 @@ class Chromium(SeleniumBrowser):
         time.sleep(0.3)
         return self.js('return [document.documentElement.clientWidth, document.documentElement.clientHeight];')
 
+    def touch_drag(self, points):
+        # chromedriver's touch actions end as mouse events; the DevTools
+        # protocol sends real touches.
+        touch = lambda kind, points: self.driver.execute_cdp_cmd('Input.dispatchTouchEvent',
+                                                                 {'type': kind, 'touchPoints': points})
+        touch('touchStart', [{'x': points[0][0], 'y': points[0][1]}])
+        for x, y in points[1:]:
+            touch('touchMove', [{'x': x, 'y': y}])
+        touch('touchEnd', [])
+
+    def device_ratio(self, ratio):
+        self.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                                    {'width': 1280, 'height': 1024, 'deviceScaleFactor': ratio, 'mobile': False})
+        time.sleep(0.3)
+        return True
+
+    def screenshot_png(self):
+        # The DevTools capture is in device pixels at any emulated ratio.
+        return base64.b64decode(self.driver.execute_cdp_cmd('Page.captureScreenshot', {'format': 'png'})['data'])
+
     def long_press(self, x, y, ms):
         # chromedriver's touch actions end as mouse events; the DevTools
         # protocol sends real touches.
@@ -187,12 +231,14 @@ class Chromium(SeleniumBrowser):
 class WebKit(SeleniumBrowser):
     name = 'webkit'
 
-    def __init__(self, work):
+    def __init__(self, work, ratio=1):
         from selenium.webdriver.webkitgtk.options import Options
         self.xvfb = subprocess.Popen(['/usr/bin/Xvfb', '-displayfd', '1', '-screen', '0', '1920x1200x24', '-nolisten', 'tcp'],
                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         display = self.xvfb.stdout.readline().decode().strip()
-        env = dict(os.environ, DISPLAY=':' + display)
+        # The device's pixel ratio is GTK's scale, fixed for the browser's run.
+        env = dict(os.environ, DISPLAY=':' + display, GDK_SCALE=str(ratio))
+        self.display_env, self.offset = env, None
         port = free_port()
         self.log = open(os.path.join(work, 'webkit.log'), 'w')
         self.service = subprocess.Popen(['/usr/bin/WebKitWebDriver', '--port=%d' % port], env=env,
@@ -210,17 +256,65 @@ class WebKit(SeleniumBrowser):
                     raise
                 time.sleep(0.2)
 
+    # WebKitWebDriver turns touch actions into mouse events, and Xvfb has no
+    # touch device: a finger comes as the pointer events that WebKit on an
+    # iPad sends for it, dispatched in the page (to the element under the
+    # press, which keeps the later ones as a captured pointer would).
+    TOUCH = ("var t = window.__velmoraTouch, o = {bubbles: true, cancelable: true, composed: true, pointerId: 1,"
+             " pointerType: 'touch', isPrimary: true, clientX: arguments[1], clientY: arguments[2],"
+             " button: arguments[0] === 'pointermove' ? -1 : 0, buttons: arguments[0] === 'pointerup' ? 0 : 1};"
+             "if (arguments[0] === 'pointerdown') t = window.__velmoraTouch ="
+             "  document.elementFromPoint(arguments[1], arguments[2]);"
+             "t.dispatchEvent(new PointerEvent(arguments[0], o));")
+
+    def click(self, x, y, count=1, button=0):
+        if button == 0:
+            return super().click(x, y, count)
+        # WebKitWebDriver releases another button as the left one and leaves
+        # it held, so that every later click comes as a chord with no
+        # pointerdown: such a click is real X input on the browser's Xvfb.
+        sx, sy = self.screen_point(x, y)
+        # X input is not waited for as a driver's is: the release in the page.
+        self.js("if (!window.__velmoraUps) { window.__velmoraUps = 0; document.addEventListener('mouseup',"
+                " function () { window.__velmoraUps++; }, true); }")
+        before = self.js('return window.__velmoraUps;')
+        for _ in range(count):
+            self.xdotool('mousemove', str(sx), str(sy), 'click', str({1: 2, 2: 3}.get(button, 1)))
+        end = time.monotonic() + 5
+        while self.js('return window.__velmoraUps;') < before + count and time.monotonic() < end:
+            time.sleep(0.02)
+        time.sleep(0.05)
+
+    def xdotool(self, *args):
+        subprocess.run(['/usr/bin/xdotool'] + list(args), env=self.display_env, check=True)
+
+    def screen_point(self, x, y):
+        """The point of the Xvfb's screen that shows the viewport's (x, y),
+        found once by where a real pointer move lands in the page."""
+        if self.offset is None:
+            self.js("window.__velmoraMove = null; document.addEventListener('mousemove', function (e) {"
+                    " window.__velmoraMove = [e.clientX, e.clientY]; }, true);")
+            self.xdotool('mousemove', '401', '301')
+            self.xdotool('mousemove', '400', '300')
+            end = time.monotonic() + 3
+            while not self.js('return window.__velmoraMove;') and time.monotonic() < end:
+                time.sleep(0.05)
+            at = self.js('return window.__velmoraMove;')
+            if not at:
+                raise WebDriverException('no pointer move reached the page')
+            self.offset = (400 - at[0], 300 - at[1])
+        return int(round(x + self.offset[0])), int(round(y + self.offset[1]))
+
     def long_press(self, x, y, ms):
-        # WebKitWebDriver turns touch actions into mouse events, and Xvfb has
-        # no touch device: the touch comes as the pointer events that WebKit
-        # on an iPad sends for a finger held still, dispatched in the page.
-        press = ("var e = document.elementFromPoint(arguments[0], arguments[1]);"
-                 "var o = {bubbles: true, cancelable: true, composed: true, pointerId: 7, pointerType: 'touch',"
-                 " isPrimary: true, clientX: arguments[0], clientY: arguments[1], button: arguments[2] ? 0 : -1};"
-                 "e.dispatchEvent(new PointerEvent(arguments[2] ? 'pointerdown' : 'pointerup', o));")
-        self.js(press, x, y, True)
+        self.js(self.TOUCH, 'pointerdown', x, y)
         time.sleep(ms / 1000)
-        self.js(press, x, y, False)
+        self.js(self.TOUCH, 'pointerup', x, y)
+
+    def touch_drag(self, points):
+        self.js(self.TOUCH, 'pointerdown', *points[0])
+        for x, y in points[1:]:
+            self.js(self.TOUCH, 'pointermove', x, y)
+        self.js(self.TOUCH, 'pointerup', *points[-1])
 
     def close(self):
         super().close()
@@ -256,7 +350,9 @@ class Firefox(Browser):
                 f.write('user_pref(%s, %s);\n' % (json.dumps(key), json.dumps(value)))
         self.log_path = os.path.join(work, 'firefox.log')
         self.log = open(self.log_path, 'w')
-        self.process = subprocess.Popen(['/usr/bin/firefox-esr', '--marionette', '--headless', '--no-remote',
+        # (System access lets the harness set the device's pixel ratio.)
+        self.process = subprocess.Popen(['/usr/bin/firefox-esr', '--marionette', '-remote-allow-system-access',
+                                         '--headless', '--no-remote',
                                          '--profile', self.profile], stdout=self.log, stderr=subprocess.STDOUT)
         port_file = os.path.join(self.profile, 'MarionetteActivePort')
         end = time.monotonic() + 30
@@ -307,6 +403,10 @@ class Firefox(Browser):
             return [self.unwrap(v) for v in value]
         return value
 
+    def role_and_name(self, element):
+        return (self.command('WebDriver:GetComputedRole', {'id': element.id}),
+                self.command('WebDriver:GetComputedLabel', {'id': element.id}))
+
     def actions(self, sources):
         self.command('WebDriver:PerformActions', {'actions': sources})
         self.command('WebDriver:ReleaseActions')
@@ -317,6 +417,19 @@ class Firefox(Browser):
     def set_window(self, width, height):
         self.window = (width, height)
         self.command('WebDriver:SetWindowRect', {'width': width, 'height': height})
+
+    def device_ratio(self, ratio):
+        # The ratio of a headless Firefox is its preference, set from the
+        # browser's own (chrome) context; the viewport keeps its CSS size.
+        self.command('Marionette:SetContext', {'value': 'chrome'})
+        try:
+            self.command('WebDriver:ExecuteScript', {'script': "Services.prefs.setCharPref("
+                                                     "'layout.css.devPixelsPerPx', arguments[0]);", 'args': [str(ratio)]})
+        finally:
+            self.command('Marionette:SetContext', {'value': 'content'})
+        time.sleep(0.3)
+        self.viewport(1280, 1024)
+        return True
 
     def engine_errors(self):
         self.log.flush()
@@ -385,7 +498,9 @@ def font_config(work, files):
     return conf
 
 
-def open_browser(engine, work):
-    browser = ENGINES[engine](work)
+def open_browser(engine, work, ratio=1):
+    """The browser; at a pixel ratio other than 1 only where the engine fixes
+    it for its run (device_ratio sets it in the others)."""
+    browser = ENGINES[engine](work, ratio) if ratio != 1 else ENGINES[engine](work)
     browser.set_window(1280, 1024)
     return browser

@@ -1,13 +1,17 @@
 #!/usr/bin/python3
-"""The page in headless Chromium, driven through chromedriver.
+"""The page in one engine (Chromium, Firefox ESR or WebKitGTK), driven
+through browsers.py.
 
-    page_tests.py TEST --page velmora.html --test-page velmora-test.html
+    page_tests.py TEST [--engine chromium|firefox|webkit] [--fonts SET]
+                       --page velmora.html --test-page velmora-test.html
                        --reference scene_reference --work DIR
 
 Each TEST opens the built file from file:// in a fresh browser profile and
-drives it as a pupil would: keys, clicks, a long press. The picture is read
-back from the page's canvas and compared pixel for pixel, whole, with the
-native picture that scene_reference draws with the same render/ code.
+drives it as a pupil would: keys, clicks, a touch drag, a long press, each
+as the engine's driver sends it (browsers.py says where an engine needs
+another way for a finger). The picture is read back from the page's canvas
+and compared pixel for pixel, whole, with the native picture that
+scene_reference draws with the same render/ code.
 """
 
 import argparse
@@ -15,23 +19,20 @@ import base64
 import json
 import os
 import struct
+import urllib.request
 import zlib
-import shutil
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 import http.server
 import functools
 
-from selenium.common.exceptions import NoSuchWindowException, WebDriverException
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.by import By
+from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.common.keys import Keys
 
-from browsers import FONT_SETS, font_config
-from chromium import chromium_driver
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browsers import ENGINES, FONT_SETS, font_config, open_browser  # noqa: E402
 
 PLACING = 'ボールを置く地点を決めて、タイマーをセットしましょう。\u3000設定できたら「スタート」を押して下さい！'
 READY = '位置についてぇー、よ～い'
@@ -64,29 +65,39 @@ def wait_for(predicate, timeout, what):
 class Page:
     """One browser with the page open."""
 
-    def __init__(self, args, url, profile):
-        self.driver = chromium_driver(profile, {'goog:loggingPrefs': {'browser': 'ALL'}})
+    def __init__(self, args, browser, url):
+        self.b = browser
         self.args = args
         self.open(url)
 
+    @property
+    def engine(self):
+        return self.b.name
+
     def open(self, url):
-        self.driver.get(url)
+        self.url = url
+        self.b.get(url)
         wait_for(lambda: self.js("var w = document.getElementById('velmora-window');"
                                  "return (w && !w.hidden) || !!document.querySelector('dialog[open]');"),
                  20, 'the window')
+        self.b.collect_errors()
 
     def close(self):
-        try:
-            self.driver.quit()
-        except WebDriverException:
-            pass
+        self.b.close()
 
     def js(self, script, *arguments):
-        return self.driver.execute_script(script, *arguments)
+        return self.b.js(script, *arguments)
+
+    def element(self, selector):
+        return self.js('return document.querySelector(arguments[0]);', selector)
+
+    def centre(self, element):
+        return self.js("var r = arguments[0].getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2];",
+                       element)
 
     # The controls, found as a pupil finds them: by their names and roles.
     def slider(self):
-        return self.driver.find_element(By.CSS_SELECTOR, 'input[type=range]')
+        return self.element('input[type=range]')
 
     def field(self, caption):
         return self.js("return Array.from(document.querySelectorAll('input[type=text]'))"
@@ -109,10 +120,15 @@ class Page:
         return self.js('return arguments[0].value;', element)
 
     def keys(self, *keys):
-        ActionChains(self.driver).send_keys(*keys).perform()
+        self.b.keys(*keys)
 
-    def click(self, element):
-        ActionChains(self.driver).move_to_element(element).click().perform()
+    def click(self, element, dx=0, button=0):
+        """A click at the element's centre (dx pixels right of it)."""
+        x, y = self.centre(element)
+        self.b.click(x + dx, y, button=button)
+
+    def context_click(self, element):
+        self.click(element, button=2)
 
     def press_up(self, times):
         up = self.button('増やす')
@@ -160,10 +176,7 @@ class Page:
         return base64.b64decode(data[2])
 
     def console_errors(self):
-        try:
-            return [e for e in self.driver.get_log('browser') if e.get('level') == 'SEVERE']
-        except WebDriverException:
-            return []
+        return self.b.errors()
 
 
 class Reference:
@@ -220,7 +233,7 @@ def test_pictures(args, page):
         page.place(mark)
         reference.compare(name, page)
     for name, mark, tenths in (('end40', 40, 20), ('end160', 160, 40), ('end0', 0, 10)):
-        page.open(page.driver.current_url)
+        page.open(page.url)
         page.place(mark)
         page.run(page.set_time(tenths))
         reference.compare(name, page)
@@ -237,23 +250,19 @@ def test_slider(args, page):
     # The thumb's centre is 12 pixels in from the slider's left edge at 0 and
     # moves 4 pixels a step; a click beside it pages by 2 towards the click.
     left, top = page.js("var r = document.querySelector('.trackbar').getBoundingClientRect(); return [r.left, r.top];")
-    thumb = lambda v: {'x': left + 12 + 4 * v, 'y': top + 20}
+    thumb = lambda v: (left + 12 + 4 * v, top + 20)
     page.keys(Keys.HOME)
-    ActionChains(page.driver).move_to_element_with_offset(page.slider(), 300, 0).click().perform()
+    page.click(page.slider(), dx=300)
     check(mark() == '2', 'a click right of the thumb: %s' % mark())
-    touch = lambda kind, points: page.driver.execute_cdp_cmd('Input.dispatchTouchEvent',
-                                                             {'type': kind, 'touchPoints': points})
-    touch('touchStart', [thumb(2)])
-    for v in (10, 20, 30, 40):
-        touch('touchMove', [thumb(v)])
-    touch('touchEnd', [])
-    check(mark() == '40', 'a touch drag from 2 to 40: %s' % mark())
+    page.b.touch_drag([thumb(v) for v in (2, 10, 20, 30, 40)])
+    wait_for(lambda: mark() == '40', 2, 'a touch drag from 2 to 40, not %s' % mark())
+    # Past either end, as far as the viewport goes (the drivers keep a
+    # pointer inside it).
+    width = page.js('return document.documentElement.clientWidth;')
     for beyond, expected in ((900, '200'), (-900, '0')):
         start = thumb(int(mark()))
-        touch('touchStart', [start])
-        touch('touchMove', [{'x': start['x'] + beyond, 'y': start['y']}])
-        touch('touchEnd', [])
-        check(mark() == expected, 'a drag past the end: %s, not %s' % (mark(), expected))
+        page.b.touch_drag([start, (min(max(start[0] + beyond, 0), width - 1), start[1])])
+        wait_for(lambda: mark() == expected, 2, 'a drag past the end: %s, not %s' % (mark(), expected))
 
 
 def menu_items(page):
@@ -264,16 +273,16 @@ def menu_items(page):
 def test_context_menu(args, page):
     """The one item keeps the scale shown through a run; a long press opens it."""
     reference = Reference(args, [('end40scale', '40/20', 1), ('end40', '40/20', 0)])
-    canvas = page.driver.find_element(By.CSS_SELECTOR, 'canvas')
-    ActionChains(page.driver).move_to_element(canvas).context_click().perform()
+    canvas = page.element('canvas')
+    page.context_click(canvas)
     check(menu_items(page) == [[MENU_ITEM, 'false']], 'the menu on the picture: %s' % menu_items(page))
-    page.click(page.driver.find_element(By.CSS_SELECTOR, '[role=menuitemcheckbox]'))
+    page.click(page.element('[role=menuitemcheckbox]'))
     check(menu_items(page) == [], 'the menu closes when its item is chosen')
     # A right click on a label, a panel and the slider opens the same menu.
     for target in ("document.querySelector('.label')", "document.querySelector('.panel')",
                    "document.querySelector('input[type=range]')"):
         element = page.js('return ' + target + ';')
-        ActionChains(page.driver).move_to_element(element).context_click().perform()
+        page.context_click(element)
         check(menu_items(page) == [[MENU_ITEM, 'true']], 'the menu on %s shows the check mark' % target)
         page.keys(Keys.ESCAPE)
         check(menu_items(page) == [], 'Escape closes the menu')
@@ -286,12 +295,9 @@ def test_context_menu(args, page):
     reference.compare('end40scale', page)
     # A long press on a touch screen.
     rect = page.js("var r = arguments[0].getBoundingClientRect(); return [r.left + 100, r.top + 50];", canvas)
-    point = {'x': rect[0], 'y': rect[1]}
-    page.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': [point]})
-    time.sleep(0.9)
-    page.driver.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
+    page.b.long_press(rect[0], rect[1], 900)
     wait_for(lambda: menu_items(page) == [[MENU_ITEM, 'true']], 2, 'the menu after a long press')
-    page.click(page.driver.find_element(By.CSS_SELECTOR, '[role=menuitemcheckbox]'))
+    page.click(page.element('[role=menuitemcheckbox]'))
     page.click(page.button('実験スタート'))  # the same run again, now without the scale
     wait_for(lambda: page.message() == FINISHED, 12, 'the end of the second run')
     reference.compare('end40', page)
@@ -312,7 +318,7 @@ def test_tab_order(args, page):
         page.keys(Keys.TAB)
         check(active() == order[step % 5], 'Tab %d: %s, not %s' % (step, describe(page, active()), names[step % 5]))
     for step in range(1, 6):
-        ActionChains(page.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+        page.b.chord(Keys.SHIFT, Keys.TAB)
         expected = order[(-step) % 5]
         check(active() == expected, 'Shift+Tab %d: %s' % (step, describe(page, active())))
     # The time field, reached by Tab, has its text selected, and Up and Down
@@ -350,7 +356,7 @@ def test_error_box(args, page):
     ok = page.js("return document.querySelector('dialog[open] .ok');")
     check(page.js('return document.activeElement;') == ok, 'OK has the focus')
     # The window behind the box takes no input.
-    ActionChains(page.driver).move_to_element(page.button('終了')).click().perform()
+    page.click(page.button('終了'))
     check(page.js("return !document.getElementById('velmora-window').hidden && !!document.querySelector('dialog[open]');"),
           'a click beside the box reached the window')
     check(page.js('return document.activeElement;') == ok, 'OK keeps the focus after a click beside the box')
@@ -385,15 +391,16 @@ def test_exit_button(args, page):
         seen = page.seen()
         time.sleep(0.5)
         check(page.seen() == seen, 'the timer went on after the end: %s' % page.seen())
-    except (NoSuchWindowException, WebDriverException) as e:
+    except WebDriverException as e:
         # A browser that lets the page close itself has no page left to read.
         if 'no such window' not in str(e).lower() and 'target window already closed' not in str(e).lower():
             raise
 
 
 def ax_nodes(page):
-    page.driver.execute_cdp_cmd('Accessibility.enable', {})
-    nodes = page.driver.execute_cdp_cmd('Accessibility.getFullAXTree', {})['nodes']
+    driver = page.b.driver
+    driver.execute_cdp_cmd('Accessibility.enable', {})
+    nodes = driver.execute_cdp_cmd('Accessibility.getFullAXTree', {})['nodes']
     out = []
     for n in nodes:
         if n.get('ignored'):
@@ -415,7 +422,11 @@ def find(nodes, role, name):
 
 
 def test_accessibility(args, page):
-    """Roles and names as the browser's accessibility tree gives them."""
+    """Roles and names as the browser's accessibility tree gives them (in
+    Chromium, its whole tree; elsewhere what the driver asks the engine for:
+    each control's computed role and name)."""
+    if page.engine != 'chromium':
+        return accessibility_computed(page)
     nodes = ax_nodes(page)
     slider = find(nodes, 'slider', 'ボールを置く地点')
     check(slider[2] == 0 and slider[3].get('valuemax') == 200, 'the slider from 0 to 200: %s' % (slider,))
@@ -437,15 +448,7 @@ def test_accessibility(args, page):
     order = page.js("return Array.prototype.map.call(document.querySelectorAll('#velmora-client .label'), "
                     "function (el) { return el.textContent; });")
     check(order.index('【課題】') < order.index('50'), 'the page reads %r' % (order,))
-    # The start button's red by default; black where the system asks for
-    # more contrast.
-    start_colour = lambda: page.js("return getComputedStyle(document.querySelector('.button.velmora-start') || "
-                                   "Array.prototype.filter.call(document.querySelectorAll('.button'), function (b) {"
-                                   " return b.textContent === '実験スタート'; })[0]).color;")
-    check(start_colour() == 'rgb(255, 0, 0)', 'the start button is red: %s' % start_colour())
-    page.driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': [{'name': 'prefers-contrast', 'value': 'more'}]})
-    check(start_colour() == 'rgb(0, 0, 0)', 'with more contrast the start button reads %s' % start_colour())
-    page.driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': []})
+    check_contrast(page)
     for caption in ('実験スタート', '終了', '増やす', '減らす'):
         find(nodes, 'button', caption)
     picture = find(nodes, 'image', '斜面とボール')
@@ -461,6 +464,53 @@ def test_accessibility(args, page):
     page.click(page.button('実験スタート'))
     wait_for(lambda: any(n[0] == 'status' and FINISHED in n[1] + str(n[2]) for n in ax_nodes(page))
              or page.message() == FINISHED, 5, 'the closing message')
+
+
+def check_contrast(page):
+    """The start button's red by default; black where the system asks for
+    more contrast (which only Chromium's driver can ask for)."""
+    start_colour = lambda: page.js("return getComputedStyle(document.querySelector('.button.velmora-start') || "
+                                   "Array.prototype.filter.call(document.querySelectorAll('.button'), function (b) {"
+                                   " return b.textContent === '実験スタート'; })[0]).color;")
+    check(start_colour() == 'rgb(255, 0, 0)', 'the start button is red: %s' % start_colour())
+    if page.engine != 'chromium':
+        return
+    driver = page.b.driver
+    driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': [{'name': 'prefers-contrast', 'value': 'more'}]})
+    check(start_colour() == 'rgb(0, 0, 0)', 'with more contrast the start button reads %s' % start_colour())
+    driver.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': []})
+
+
+def accessibility_computed(page):
+    controls = [("input[type=range]", 'slider', 'ボールを置く地点'),
+                ("input[type=text][aria-label='ボールを置く地点']", 'textbox', 'ボールを置く地点'),
+                ("input[role=spinbutton]", 'spinbutton', 'タイマーのセット'),
+                ("#velmora-client [role=img]", 'image', '斜面とボール'), ("#velmora-client [role=status]", 'status', None)]
+    for selector, role, name in controls:
+        element = page.element(selector)
+        check(element is not None, 'no %s' % selector)
+        got = page.b.role_and_name(element)
+        check(got[0] == role and (name is None or got[1] == name), '%s is %s, not %s %s' % (selector, got, role, name))
+    for caption in ('実験スタート', '終了', '増やす', '減らす'):
+        got = page.b.role_and_name(page.button(caption))
+        check(got == ('button', caption), 'the button %s is %s' % (caption, got))
+    attributes = page.js("var f = document.querySelector('input[role=spinbutton]'), s = document.querySelector('input[type=range]');"
+                         "return [f.getAttribute('aria-valuenow'), f.getAttribute('aria-valuemin'),"
+                         " f.getAttribute('aria-valuemax'), f.getAttribute('aria-valuetext'), f.readOnly,"
+                         " s.min, s.max, s.getAttribute('aria-valuetext'),"
+                         " document.querySelector('#velmora-client [role=status]').getAttribute('aria-live'),"
+                         " document.querySelector('#velmora-client [role=img]').getAttribute('aria-description')];")
+    check(attributes == ['0.1', '0.1', '10.1', '0.1 秒', True, '0', '200', '0 cm', 'polite', 'ボール: 0 cm'],
+          'the controls read %r' % (attributes,))
+    order = page.js("return Array.prototype.map.call(document.querySelectorAll('#velmora-client .label'), "
+                    "function (el) { return el.textContent; });")
+    check(order.index('【課題】') < order.index('50'), 'the page reads %r' % (order,))
+    check_contrast(page)
+    page.js("document.querySelector('input[type=range]').focus();")
+    page.keys(Keys.END)
+    wait_for(lambda: page.js("return [document.querySelector('input[type=range]').getAttribute('aria-valuetext'),"
+                             " document.querySelector('#velmora-client [role=img]').getAttribute('aria-description')];")
+             == ['200 cm', 'ボール: 200 cm'], 3, 'the slider and the picture at 200 cm')
 
 
 def decode_png(data):
@@ -500,13 +550,22 @@ def test_crisp(args, page):
     page.place(40)
     picture = page.picture()
     for ratio in (1, 2):
-        page.driver.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
-                                    {'width': 1280, 'height': 1024, 'deviceScaleFactor': ratio, 'mobile': False})
-        time.sleep(0.3)
+        if not page.b.device_ratio(ratio) and page.js('return window.devicePixelRatio;') != ratio:
+            # An engine whose ratio is fixed for its run: a browser of its own.
+            page.b.close()
+            page.b = open_browser(page.engine, args.work, ratio)
+            page.open(page.url)
+            page.place(40)
+        check(page.js('return window.devicePixelRatio;') == ratio, 'no device pixel ratio %d' % ratio)
         left, top = page.js("var r = document.querySelector('canvas').getBoundingClientRect(); return [r.left, r.top];")
         check(abs(left * ratio - round(left * ratio)) < 1e-6 and abs(top * ratio - round(top * ratio)) < 1e-6,
               'the picture starts between device pixels at %d: %s, %s' % (ratio, left, top))
-        shot = base64.b64decode(page.driver.execute_cdp_cmd('Page.captureScreenshot', {'format': 'png'})['data'])
+        # The screen a few frames on: WebKit's screenshot is of what its
+        # compositor last showed, which may be a step behind the canvas.
+        page.js("return new Promise(function (done) { requestAnimationFrame(function () {"
+                " requestAnimationFrame(function () { done(true); }); }); });")
+        time.sleep(0.2)
+        shot = page.b.screenshot_png()
         width, height, rows = decode_png(shot)
         check(width == 1280 * ratio, 'the screenshot is %d wide at %d' % (width, ratio))
         x0, y0, wrong = round(left * ratio), round(top * ratio), 0
@@ -519,6 +578,9 @@ def test_crisp(args, page):
                         at = 3 * (x0 + x * ratio + dx)
                         if row[at:at + 3] != want:
                             wrong += 1
+                            if wrong <= 5:
+                                print('at %d: picture pixel %d,%d is %s on the screen, not %s'
+                                      % (ratio, x, y, row[at:at + 3].hex(), want.hex()))
         check(wrong == 0, '%d device pixels differ from their picture pixel at %d device pixels to the pixel'
               % (wrong, ratio))
 
@@ -576,14 +638,23 @@ def test_offline(args, page):
     url = 'http://127.0.0.1:%d/' % server.server_port
     try:
         page.open(url)
-        page.driver.set_script_timeout(20)
-        page.driver.execute_async_script("var done = arguments[arguments.length - 1];"
-                                         "navigator.serviceWorker.ready.then(function () { done(true); });")
-        manifest = page.driver.execute_cdp_cmd('Page.getAppManifest', {})
-        check(not manifest.get('errors'), 'the manifest: %s' % manifest.get('errors'))
-        check(json.loads(manifest['data'])['name'] == 'Velmora 斜面を転がるビー玉', 'the manifest\'s name')
-        errors = page.driver.execute_cdp_cmd('Page.getInstallabilityErrors', {}).get('installabilityErrors')
-        check(errors == [], 'not installable: %s' % errors)
+        check(page.js("return navigator.serviceWorker.ready.then(function () { return true; });"),
+              'the worker is not ready')
+        if page.engine == 'chromium':
+            driver = page.b.driver
+            manifest = driver.execute_cdp_cmd('Page.getAppManifest', {})
+            check(not manifest.get('errors'), 'the manifest: %s' % manifest.get('errors'))
+            name = json.loads(manifest['data'])['name']
+            errors = driver.execute_cdp_cmd('Page.getInstallabilityErrors', {}).get('installabilityErrors')
+            check(errors == [], 'not installable: %s' % errors)
+        else:
+            # The manifest the page declares (the page's policy lets it fetch
+            # nothing itself; only Chromium's driver tells whether the manifest
+            # makes the page installable).
+            href = page.js("return document.querySelector('link[rel=manifest]').href;")
+            with urllib.request.urlopen(href) as r:
+                name = json.loads(r.read().decode('utf-8'))['name']
+        check(name == 'Velmora 斜面を転がるビー玉', 'the manifest\'s name: %s' % name)
         check('/favicon.ico' not in asked, 'the browser asked for /favicon.ico')
     finally:
         server.shutdown()
@@ -591,6 +662,7 @@ def test_offline(args, page):
     # No server: the kept copy.
     page.open(url)
     check(page.js('return !!navigator.serviceWorker.controller;'), 'the page is not served by its worker')
+    page.js("document.querySelector('input[type=range]').focus();")
     check(page.message() == PLACING, 'offline: the placing instruction')
     page.keys(Keys.END)
     page.click(page.button('実験スタート'))
@@ -609,34 +681,37 @@ def main():
     parser.add_argument('--work', required=True)
     parser.add_argument('--fonts', choices=sorted(FONT_SETS), default='system',
                         help="the browser's fonts; the native pictures keep this machine's")
+    parser.add_argument('--engine', choices=sorted(ENGINES), default='chromium')
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
-    profile = tempfile.mkdtemp(prefix='velmora-chromium-')
-    page = None
+    browser = page = None
+    what = '%s in %s' % (args.test, args.engine)
     try:
         conf = font_config(args.work, FONT_SETS[args.fonts])
         if conf:
             os.environ['FONTCONFIG_FILE'] = conf
         try:
-            page = Page(args, 'file://' + os.path.abspath(args.page), profile)
+            browser = open_browser(args.engine, args.work)
         finally:
             os.environ.pop('FONTCONFIG_FILE', None)
+        page = Page(args, browser, 'file://' + os.path.abspath(args.page))
         TESTS[args.test](args, page)
         errors = page.console_errors()
         check(not errors, 'console errors: %s' % errors)
     except Failure as failure:
-        if page:
+        browser = page.b if page else browser
+        if browser:
             try:
-                page.driver.save_screenshot(os.path.join(args.work, 'failure.png'))
-            except WebDriverException:
+                browser.screenshot(os.path.join(args.work, 'failure.png'))
+            except Exception:
                 pass
-        print('FAILED %s: %s' % (args.test, failure))
+        print('FAILED %s: %s' % (what, failure))
         return 1
     finally:
-        if page:
-            page.close()
-        shutil.rmtree(profile, ignore_errors=True)
-    print('passed %s' % args.test)
+        browser = page.b if page else browser
+        if browser:
+            browser.close()
+    print('passed %s' % what)
     return 0
 
 
