@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Figures of the web page, each beside a baseline measured in the same run.
 
-    web_page.py BUILD_WEB [RUNS]
+    web_page.py BUILD_WEB [RUNS [ROUNDS]]
 
 Prints table rows for bench/run_all.sh (ROW, then tab-separated cells):
   - the file's size against the aim of 1.5 MB, and what each part weighs
@@ -11,8 +11,9 @@ Prints table rows for bench/run_all.sh (ROW, then tab-separated cells):
     canvas from a minimal module, the two pages alternated (medians), and
     of that the time from the module being ready to the first picture;
   - the CPU time of a 10 s run: the page's main thread (Chromium's own
-    count of its tasks), and all of the browser's processes for reading,
-    beside the same 10 s with the page idle.
+    count of its tasks) against the floor page's 100 ticks, the two
+    alternated ROUNDS times (medians), and all of the browser's processes
+    for reading, beside the same 10 s with the page idle.
 """
 
 import base64
@@ -110,9 +111,51 @@ def task_seconds(driver):
     return {m['name']: m['value'] for m in metrics}['TaskDuration']
 
 
+def open_run(driver, page):
+    """The page, set for a 10 s run: 99 presses of the upper arrow from 0.1."""
+    driver.get('file://' + page)
+    time.sleep(0.5)
+    up = driver.execute_script("return document.querySelector('button[aria-label=\"増やす\"]');")
+    for _ in range(99):
+        ActionChains(driver).move_to_element(up).click().perform()
+
+
+def page_run(driver, chromium):
+    """The page's 10 s run from its start: main thread seconds, wall seconds,
+    all of the browser's CPU seconds."""
+    driver.execute_cdp_cmd('Performance.enable', {})
+    time.sleep(0.5)
+    start = driver.execute_script(
+        "return Array.from(document.querySelectorAll('button')).find(b => b.textContent === '実験スタート');")
+    task0, cpu0, wall0 = task_seconds(driver), cpu_of_processes(chromium), time.monotonic()
+    start.click()
+    # No look at the page while it runs: every look is a task of its own.
+    time.sleep(10.05)
+    while driver.execute_script("return document.querySelector('[role=status]').textContent;") != FINISHED:
+        time.sleep(0.01)
+        if time.monotonic() - wall0 > 30:
+            raise RuntimeError('the 10 s run did not end')
+    return task_seconds(driver) - task0, time.monotonic() - wall0, cpu_of_processes(chromium) - cpu0
+
+
+def floor_run(driver, baseline):
+    """The floor: the baseline page's 100 ticks that change a field and a
+    ball-sized box, without a module, on the same browser."""
+    driver.get('file://' + baseline)
+    time.sleep(0.5)
+    driver.execute_cdp_cmd('Performance.enable', {})
+    floor0, floor_wall0 = task_seconds(driver), time.monotonic()
+    driver.execute_script('velmoraFloorRun();')
+    time.sleep(10.05)
+    while not driver.execute_script('return !!window.velmoraFloorDone;'):
+        time.sleep(0.01)
+    return task_seconds(driver) - floor0, time.monotonic() - floor_wall0
+
+
 def main():
     build = sys.argv[1]
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 15
+    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 3
     page = os.path.abspath(os.path.join(build, 'velmora.html'))
     size = os.path.getsize(page)
     row('Web page: size of velmora.html', '%.0f KiB' % (size / 1024), '1536 KiB aim', '%.2f' % (size / 1536 / 1024),
@@ -142,12 +185,9 @@ def main():
         print('NOTE\tweb first picture, ms: page %s; baseline %s' % (
             ' '.join('%.0f' % v for v in ours), ' '.join('%.0f' % v for v in theirs)))
 
-        # A 10 s run: 99 presses of the upper arrow from 0.1, then the start.
-        driver.get('file://' + page)
-        time.sleep(0.5)
-        up = driver.execute_script("return document.querySelector('button[aria-label=\"増やす\"]');")
-        for _ in range(99):
-            ActionChains(driver).move_to_element(up).click().perform()
+        # The idle page's 10 s, then 10 s runs of the page and of the floor,
+        # alternated, each figure the median of the rounds.
+        open_run(driver, page)
         driver.execute_cdp_cmd('Performance.enable', {})
         chromium = driver.service.process.pid
         time.sleep(1)
@@ -156,33 +196,20 @@ def main():
         idle_task = task_seconds(driver) - idle_task
         idle_cpu = cpu_of_processes(chromium) - idle_cpu
         idle_wall = time.monotonic() - idle_start
-        start = driver.execute_script(
-            "return Array.from(document.querySelectorAll('button')).find(b => b.textContent === '実験スタート');")
-        task0, cpu0, wall0 = task_seconds(driver), cpu_of_processes(chromium), time.monotonic()
-        start.click()
-        # No look at the page while it runs: every look is a task of its own.
-        time.sleep(10.05)
-        while driver.execute_script("return document.querySelector('[role=status]').textContent;") != FINISHED:
-            time.sleep(0.01)
-            if time.monotonic() - wall0 > 30:
-                raise RuntimeError('the 10 s run did not end')
-        wall = time.monotonic() - wall0
-        task = task_seconds(driver) - task0
-        cpu = cpu_of_processes(chromium) - cpu0
-        # The floor: the baseline page's 100 ticks that change a field and a
-        # ball-sized box, without a module, on the same browser.
-        driver.get('file://' + baseline)
-        time.sleep(0.5)
-        driver.execute_cdp_cmd('Performance.enable', {})
-        floor0, floor_wall0 = task_seconds(driver), time.monotonic()
-        driver.execute_script('velmoraFloorRun();')
-        time.sleep(10.05)
-        while not driver.execute_script('return !!window.velmoraFloorDone;'):
-            time.sleep(0.01)
-        floor = task_seconds(driver) - floor0
-        floor_wall = time.monotonic() - floor_wall0
+        runs_of_page, runs_of_floor = [], []
+        for n in range(rounds):
+            if n:
+                open_run(driver, page)
+            runs_of_page.append(page_run(driver, chromium))
+            runs_of_floor.append(floor_run(driver, baseline))
+        task, wall, cpu = (statistics.median(r[i] for r in runs_of_page) for i in range(3))
+        floor, floor_wall = (statistics.median(r[i] for r in runs_of_floor) for i in range(2))
+        print('NOTE\tweb 10 s runs, page main thread ms: page %s; floor %s' % (
+            ' '.join('%.0f' % (r[0] * 1000) for r in runs_of_page),
+            ' '.join('%.0f' % (r[0] * 1000) for r in runs_of_floor)))
         share = task / wall * 100
-        row('Web page: CPU of a 10 s run, page main thread', '%.0f ms (%.2f ms/tick)' % (task * 1000, task * 10),
+        row('Web page: CPU of a 10 s run, page main thread (median of %d, alternated)' % rounds,
+            '%.0f ms (%.2f ms/tick)' % (task * 1000, task * 10),
             '%.0f ms wall' % (wall * 1000), '%.2f %%' % share, '< 2 % of one core', 'yes' if share < 2 else 'no')
         row('  same, against a page that changes a field and a box per tick', '%.0f ms' % (task * 1000),
             '%.0f ms floor (%.2f %%)' % (floor * 1000, floor / floor_wall * 100), '%.2f' % (task / floor),

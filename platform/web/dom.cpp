@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <utility>
 
 extern "C" {
@@ -44,6 +45,15 @@ std::map<Handle, Listener>& listeners() {
   return map;
 }
 
+// The accessible attributes last written to each element: a tick restates
+// a field's role and range with its new value, and only what changed goes
+// to the page (the page never writes these itself).
+std::map<Handle, std::map<std::string, std::string, std::less<>>>& writtenAttributes() {
+  static std::map<Handle, std::map<std::string, std::string, std::less<>>> map;
+  return map;
+}
+bool Remembered(Handle, const std::string& name) { return name.rfind("style-", 0) != 0; }
+
 std::vector<std::function<void()>>& flushes() {
   static std::vector<std::function<void()>> list;
   return list;
@@ -61,6 +71,7 @@ std::uint32_t cssRgb(TColor color) {
 Handle MakeElement(ElementKind kind, Handle parent) { return velmora_dom_make(static_cast<int>(kind), parent); }
 void DestroyElement(Handle handle) {
   Unlisten(handle);
+  writtenAttributes().erase(handle);
   velmora_dom_destroy(handle);
 }
 void SetParent(Handle handle, Handle parent) { velmora_dom_set_parent(handle, parent); }
@@ -77,9 +88,20 @@ void SetFont(Handle handle, const std::string& face, int pixelHeight, TColor col
 }
 void SetColor(Handle handle, TColor color) { velmora_dom_set_color(handle, cssRgb(color)); }
 void SetAttribute(Handle handle, const std::string& name, const std::string& value) {
+  if (Remembered(handle, name)) {
+    auto& written = writtenAttributes()[handle];
+    if (auto it = written.find(name); it != written.end() && it->second == value) return;
+    written[name] = value;
+  }
   velmora_dom_set_attribute(handle, name.c_str(), value.c_str());
 }
-void RemoveAttribute(Handle handle, const std::string& name) { velmora_dom_set_attribute(handle, name.c_str(), nullptr); }
+void RemoveAttribute(Handle handle, const std::string& name) {
+  if (Remembered(handle, name)) {
+    auto it = writtenAttributes().find(handle);
+    if (it != writtenAttributes().end()) it->second.erase(name);
+  }
+  velmora_dom_set_attribute(handle, name.c_str(), nullptr);
+}
 void SetFlag(Handle handle, const std::string& name, bool on) { velmora_dom_set_flag(handle, name.c_str(), on ? 1 : 0); }
 void SetTabIndex(Handle handle, int index) { velmora_dom_set_tab_index(handle, index); }
 void SetRange(Handle slider, int min, int max, int frequency) { velmora_dom_set_range(slider, min, max, frequency); }

@@ -77,6 +77,25 @@ var VelmoraPage = (function () {
   // on a device pixel, or its pixels would be resampled. The browser's pinch
   // zoom enlarges the visual viewport only and leaves this as it is.
   var scale = 1;
+  // While the module builds the window, placing it (which reads the layout)
+  // and the first focus (which updates it) wait for the frame that shows
+  // it, so that the browser lays the new window out once, not at every
+  // read between the module's writes.
+  var placing = 0, pendingFocus = 0;
+  function placeSoon() {
+    if (placing) return;
+    placing = requestAnimationFrame(function () {
+      placing = 0;
+      place();
+      var handle = pendingFocus;
+      pendingFocus = 0;
+      if (handle) focusNow(handle);
+    });
+  }
+  function focusNow(handle) {
+    var el = elements[handle];
+    if (el) (el.velmoraInput || el).focus();
+  }
   function place() {
     if (!windowEl) return;
     var dpr = window.devicePixelRatio || 1;
@@ -769,7 +788,7 @@ var VelmoraPage = (function () {
         el.height = height;
         el.style.width = width + 'px';
         el.style.height = height + 'px';
-        place();
+        placeSoon();
       }
       el.getContext('2d').putImageData(new ImageData(rgba, width, height), 0, 0, left, top, dirtyWidth, dirtyHeight);
       if (resampled) showResampled(el);
@@ -778,24 +797,29 @@ var VelmoraPage = (function () {
         performance.mark('velmora-first-picture');
       }
     },
+    // The tab's icon is encoded once the window shows: it is no part of the
+    // first picture.
     setIcon: function (rgba, size) {
-      var canvas = document.createElement('canvas');
-      canvas.width = canvas.height = size;
-      canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba), size, size), 0, 0);
-      var link = document.createElement('link');
-      link.rel = 'icon';
-      link.href = canvas.toDataURL('image/png');
-      document.head.appendChild(link);
+      var pixels = new ImageData(new Uint8ClampedArray(rgba), size, size);
+      setTimeout(function () {
+        var canvas = document.createElement('canvas');
+        canvas.width = canvas.height = size;
+        canvas.getContext('2d').putImageData(pixels, 0, 0);
+        var link = document.createElement('link');
+        link.rel = 'icon';
+        link.href = canvas.toDataURL('image/png');
+        document.head.appendChild(link);
+      }, 0);
     },
     show: function () {
       if (!windowEl) return;
       orderByPlace(clientEl);
       windowEl.hidden = false;
-      place();
+      placeSoon();
     },
     focus: function (handle) {
-      var el = elements[handle];
-      if (el) (el.velmoraInput || el).focus();
+      if (placing) pendingFocus = handle;
+      else focusNow(handle);
     },
     startTimer: startTimer,
     stopTimer: stopTimer,
