@@ -206,7 +206,8 @@ var VelmoraPage = (function () {
         el = document.createElement('input');
         el.type = 'text';
         el.className = 'edit';
-        el.readOnly = true;
+        el.velmoraReadOnly = true;
+        showReadOnly(el);
         el.spellcheck = false;
         el.setAttribute('autocomplete', 'off');
         break;
@@ -225,11 +226,40 @@ var VelmoraPage = (function () {
     return handle;
   }
 
+  // Read-only as assistive technology should hear it. A spin button's value
+  // is the pupil's to change (Up and Down), only its text is not typed:
+  // marked read-only, natively or by aria-readonly, Chromium reports it as
+  // not enabled, which Orca says ("unavailable") of a field that works, and
+  // Orca reads its text changes besides its value changes, each value twice.
+  // A spin button is therefore left editable to the browser, its edits
+  // refused in wire(); a plain field stays a read-only input.
+  function showReadOnly(el) {
+    var spin = el.getAttribute('role') === 'spinbutton';
+    el.readOnly = !!el.velmoraReadOnly && !spin;
+    // No caret in it either, as in a read-only input.
+    el.style.caretColor = spin && el.velmoraReadOnly ? 'transparent' : '';
+  }
+
+  // Orca takes a spin button's caret moving on Up or Down for its value
+  // changing and says the text, and then says the value change itself: a
+  // caret that follows the text's end moves whenever the text's length does
+  // ("0.9" to "1"), and the value is heard twice. Kept at the start, even
+  // while the whole text is selected, the caret never moves.
+  function caretAtStart(el) {
+    return el.getAttribute('role') === 'spinbutton' && document.activeElement === el;
+  }
+
   function wire(el, kind, handle) {
     if (kind === 'button') {
       el.addEventListener('click', function () { send(handle, EV.CLICK); });
       deliverKeys(el, handle);
     } else if (kind === 'edit') {
+      // A read-only spin button is an editable input to the browser (see
+      // showReadOnly): each way of writing into it is refused here, typing,
+      // paste, drop, cut and middle click alike; what gets past (an input
+      // method's composition) is put back by the module, which rewrites a
+      // read-only field's text on every edit.
+      el.addEventListener('beforeinput', function (e) { if (el.velmoraReadOnly) e.preventDefault(); });
       el.addEventListener('input', function () { send(handle, EV.EDITED); });
       deliverKeys(el, handle);
     } else if (kind === 'trackbar') {
@@ -722,7 +752,11 @@ var VelmoraPage = (function () {
     setText: function (handle, text) {
       var el = elements[handle];
       if (!el) return;
-      if (el.tagName === 'INPUT') el.value = text;
+      if (el.tagName === 'INPUT') {
+        el.value = text;
+        // A spin button's caret stays at its start (see caretAtStart).
+        if (caretAtStart(el)) el.setSelectionRange(0, 0);
+      }
       else if (el === clientEl) {
         document.title = text;
         var caption = document.getElementById('velmora-caption');
@@ -752,13 +786,17 @@ var VelmoraPage = (function () {
       if (name.indexOf('style-') === 0) target.style.setProperty(name.slice(6), value === null ? '' : value);
       else if (value === null) target.removeAttribute(name);
       else target.setAttribute(name, value);
+      if (name === 'role' && target.tagName === 'INPUT') showReadOnly(target);
     },
     setFlag: function (handle, name, on) {
       var el = elements[handle];
       if (!el) return;
-      if (name === 'readonly') el.readOnly = !!on;
+      if (name === 'readonly') { el.velmoraReadOnly = !!on; showReadOnly(el); }
       else if (name === 'tabstop') (el.velmoraInput || el).tabIndex = on ? 0 : -1;
-      else if (name === 'select') el.select();
+      else if (name === 'select') {
+        if (caretAtStart(el)) el.setSelectionRange(0, el.value.length, 'backward');
+        else el.select();
+      }
       else if (el[name.replace('pressed', 'velmora')]) el[name.replace('pressed', 'velmora')].classList.toggle('pressed', !!on);
     },
     setTabIndex: function (handle, index) {

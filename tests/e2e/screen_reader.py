@@ -96,6 +96,21 @@ def report(step, said):
     print("   %-24s %s" % (step, " | ".join(said)), flush=True)
 
 
+def set_time(t, heard, what):
+    """Up from 0.1 s to 2 s in the focused time field: each press is heard
+    as the new value (heard % value), once and alone."""
+    for value in TIMES[1:]:
+        key("Up")
+        said = t.expect(heard % value, what=what % value)
+        if value in ("0.2", "1", "2"):
+            report("Up -> %s" % value, said)
+        if said != [heard % value]:
+            fail("Up to %s was heard as %r" % (value, said))
+    said = t.quiet(1.0)
+    if said:
+        fail("after the last Up Orca said %r" % said)
+
+
 def wait_for_orca(t):
     t.expect("Screen reader on", 40)
 
@@ -120,11 +135,7 @@ def desktop(t):
     for line in said:
         if "パネル" in line or "selected" in line:
             fail("Tab into the time field said %r" % said)
-    for value in TIMES[1:]:
-        key("Up")
-        said = t.expect("%s 秒" % value, what="the time %s with its unit after Up" % value)
-        if value in ("0.2", "2"):
-            report("Up -> %s" % value, said)
+    set_time(t, "%s 秒", "the time %s with its unit after Up")
     key("Tab")
     said = t.expect(lambda line: "ボールを置く地点" in line, what="the position field")
     said += t.quiet(1.0)
@@ -160,7 +171,8 @@ def desktop(t):
 def page(t):
     """The page in Chromium: the same keys from load, with Orca in focus
     mode by itself (the lesson is an application); the time is read as a
-    number, without its unit."""
+    number, without its unit (Orca reads a focused spin button's text
+    before its value text, and Chromium's text field is the number alone)."""
     print("-- the page's lesson as heard", flush=True)
     # The slider focused and the placing instruction from the message line,
     # in the order that they come. That the arrows then move the slider
@@ -178,13 +190,10 @@ def page(t):
     said = t.expect(lambda line: line.startswith("タイマーのセット 0.1 スピンボタン"), what="the time field")
     said += t.quiet(1.0)
     report("Tab", said)
-    if any("パネル" in line for line in said):
+    # The field works: nothing says it is unavailable.
+    if any("パネル" in line or "無効" in line or "unavailable" in line for line in said):
         fail("Tab into the page's time field said %r" % said)
-    for value in TIMES[1:]:
-        key("Up")
-        said = t.expect(value, what="the time %s after Up" % value)
-        if value in ("0.2", "2"):
-            report("Up -> %s" % value, said)
+    set_time(t, "%s", "the time %s after Up")
     key("Tab")
     said = t.expect(lambda line: "ボールを置く地点" in line, what="the position field")
     report("Tab", said)

@@ -19,6 +19,7 @@ require_tools Xvfb openbox xdotool xprop /usr/libexec/at-spi-bus-launcher /usr/b
 
 speechd_pid=""
 orca_pid=""
+alone=()
 browser_pid=""
 # Ends a process by its id: asked first, then told, so that a browser or a
 # screen reader busy shutting down cannot hold the test past its time.
@@ -31,9 +32,18 @@ end_soon() { # variable name holding a pid
   wait "$pid" 2>/dev/null
   printf -v "$1" '%s' ""
 }
+# unshare ignores SIGTERM and passes no signal on: Orca, the namespace's
+# first process, is asked to end itself, and unshare ends with it.
+end_orca() {
+  local child
+  if ((${#alone[@]})) && [[ -n "$orca_pid" ]]; then
+    for child in $(cat "/proc/$orca_pid/task/$orca_pid/children" 2>/dev/null); do kill "$child" 2>/dev/null; done
+  fi
+  end_soon orca_pid
+}
 screen_reader_cleanup() {
   end_soon browser_pid
-  end_soon orca_pid
+  end_orca
   end_pid speechd_pid
   desktop_cleanup
 }
@@ -74,7 +84,17 @@ step "Orca with its own, empty settings"
 # Orca's own words stay English (Debian's catalogue is mostly untranslated);
 # the program runs in Japanese. GSettings in memory: nothing is written.
 mkdir -p "$work/orca" "$work/home"
-env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" GSETTINGS_BACKEND=memory \
+# Orca refuses to start while any other process of this user is named orca
+# (it asks pgrep), and with --replace it would end that one: another test run
+# on the same machine, or a pupil's own screen reader, would collide with
+# this one. As root, Orca therefore runs in a PID namespace of its own with
+# its own /proc, where it sees no other process; it is that namespace's first
+# process, so that when it ends, whatever it started ends with it. Without
+# the privilege it runs as is.
+if ((EUID == 0)) && /usr/bin/unshare --pid --fork --mount-proc /bin/true 2>/dev/null; then
+  alone=(/usr/bin/unshare --pid --fork --mount-proc --kill-child --)
+fi
+"${alone[@]}" /usr/bin/env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" GSETTINGS_BACKEND=memory \
   SPEECHD_ADDRESS="unix_socket:$socket" LANG=C.UTF-8 LANGUAGE=ja \
   /usr/bin/orca -u "$work/orca" --debug-file "$work/orca.debug" >"$work/orca.out" 2>&1 &
 orca_pid=$!

@@ -334,6 +334,15 @@ def test_tab_order(args, page):
     # Typing changes nothing: the fields are read-only.
     page.keys('9')
     check(page.value(order[2]) == '0.2', 'a typed key changed the time field')
+    # Nor does any other way in: text put in as a paste or an input method
+    # commits it, an editing command, a composition left open or committed.
+    cdp = page.driver.execute_cdp_cmd
+    cdp('Input.insertText', {'text': '7'})
+    page.js("document.execCommand('insertText', false, '8');")
+    cdp('Input.imeSetComposition', {'text': 'あ', 'selectionStart': 1, 'selectionEnd': 1})
+    check(page.value(order[2]) == '0.2', 'a composition shows in the time field: %s' % page.value(order[2]))
+    cdp('Input.insertText', {'text': 'あ'})
+    check(page.value(order[2]) == '0.2', 'written into, the time field shows %s' % page.value(order[2]))
     # The spinner's own position bounds it: down from 0 does nothing.
     page.keys(Keys.ARROW_DOWN, Keys.ARROW_DOWN, Keys.ARROW_DOWN)
     check(page.value(order[2]) == '0.1', 'the spinner stops at its own bottom: %s' % page.value(order[2]))
@@ -442,8 +451,8 @@ def test_accessibility(args, page):
         check(field[2] == text or role == 'spinbutton', '%s shows %s: %s' % (caption, text, field[2]))
     time = page.js("var f = document.querySelector('input[role=spinbutton]'); return f && "
                    "[f.getAttribute('aria-valuenow'), f.getAttribute('aria-valuemin'), "
-                   "f.getAttribute('aria-valuemax'), f.getAttribute('aria-valuetext'), f.readOnly];")
-    check(time == ['0.1', '0.1', '10.1', '0.1 秒', True], 'the time field reads value, range, text %r' % (time,))
+                   "f.getAttribute('aria-valuemax'), f.getAttribute('aria-valuetext')];")
+    check(time == ['0.1', '0.1', '10.1', '0.1 秒'], 'the time field reads value, range, text %r' % (time,))
     # Read in the window's order: the task before the scale's labels.
     order = page.js("return Array.prototype.map.call(document.querySelectorAll('#velmora-client .label'), "
                     "function (el) { return el.textContent; });")
