@@ -45,15 +45,18 @@ def main():
                 failures.append('the message is %r, not the placing instruction' % message)
             # The picture: the slope, the marble and the scale's labels are drawn
             # in several colours on the canvas of the picture's size.
-            width, height, colours = driver.execute_script(
-                "var c = document.querySelector('canvas'); if (!c) return [0, 0, 0];"
+            width, height, seen = driver.execute_script(
+                "var c = document.querySelector('canvas'); if (!c) return [0, 0, []];"
                 "var d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data, seen = new Set();"
                 "for (var i = 0; i < d.length; i += 4) seen.add((d[i] << 16) | (d[i+1] << 8) | d[i+2]);"
-                "return [c.width, c.height, seen.size];")
+                "return [c.width, c.height, Array.from(seen)];")
+            colours = len(seen)
             if (width, height) != (WIDTH, HEIGHT):
                 failures.append('the canvas is %dx%d, not %dx%d' % (width, height, WIDTH, HEIGHT))
-            if colours < 4:
-                failures.append('the picture has %d colours: not drawn' % colours)
+            for colour, what in ((0xFFFFFF, 'the background'), (0x00FFFF, 'the slope'), (0xFF0000, 'the marble'),
+                                 (0x000000, 'the outline and the scale')):
+                if colour not in seen:
+                    failures.append('the picture has no %06x (%s): %d colours' % (colour, what, colours))
             errors = [e for e in driver.get_log('browser') if e.get('level') == 'SEVERE']
             if errors:
                 failures.append('the browser reports errors: %s' % errors)
