@@ -6,7 +6,9 @@
 #      source package from it (dpkg-source);
 #   2. a clean Debian chroot (mmdebstrap, the buildd variant) from the Debian
 #      archive this machine's apt uses, kept as a tarball in OUT and reused;
-#   3. sbuild in unshare mode: the build dependencies come from that archive,
+#   3. sbuild in unshare mode (the program's package and the page's, velmora-web,
+#      whose build-indep half compiles the page with emscripten): the build
+#      dependencies come from that archive,
 #      dpkg-buildpackage then runs with no network but the loopback;
 #   4. lintian --pedantic on the .dsc, the .changes and the .deb: any tag,
 #      informational and pedantic ones included, fails;
@@ -68,7 +70,7 @@ if [[ ! -s "$chroot" ]]; then
 fi
 
 say "sbuild --chroot-mode=unshare (the build itself without network)"
-sbuild --chroot-mode=unshare --chroot="$chroot" --dist="$distribution" --arch="$arch" --source --jobs="$jobs" \
+sbuild --chroot-mode=unshare --chroot="$chroot" --dist="$distribution" --arch="$arch" --arch-all --source --jobs="$jobs" \
   --no-run-lintian --no-run-piuparts --no-run-autopkgtest --build-dir="$out/result" \
   --nolog "$dsc" >"$out/sbuild.log" 2>&1 || { tail -n 60 "$out/sbuild.log"; say "sbuild failed: $out/sbuild.log"; exit 1; }
 changes="$(ls "$out/result/${source}_${version}_$arch.changes")"

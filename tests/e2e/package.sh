@@ -2,7 +2,8 @@
 # The Debian package that debian/ makes, built on this machine with
 # dpkg-buildpackage from a copy of the source's tracked files (the unit tests
 # are left to the suite that runs this; ./dev deb builds it in a clean chroot
-# instead): its name, version, section and dependencies, the files it
+# instead). Only the program's package (-B): the page's, velmora-web, is a
+# whole emscripten build and comes from ./dev deb. Checked: its name, version, section and dependencies, the files it
 # carries, and lintian's verdict, where any tag fails.
 # With OUT, the package and the build's other files are kept there.
 #   package.sh SOURCE_DIR [OUT]
@@ -25,7 +26,7 @@ else
   (cd "$source_dir" && tar --exclude='./build*' -cf - .) | tar -xf - -C "$tree"
 fi
 (cd "$tree" && DEB_BUILD_OPTIONS="nocheck parallel=${VELMORA_JOBS:-4}" DEB_BUILD_PROFILES=nocheck \
-  dpkg-buildpackage -b -uc -us >"$out/build.log" 2>&1) ||
+  dpkg-buildpackage -B -uc -us >"$out/build.log" 2>&1) ||
   { tail -n 40 "$out/build.log"; echo "FAIL: dpkg-buildpackage failed"; exit 1; }
 deb="$(ls "$out"/velmora_*.deb 2>/dev/null | head -1)"
 [[ -n "$deb" ]] || { echo "FAIL: dpkg-buildpackage made no .deb"; exit 1; }
