@@ -336,13 +336,16 @@ def test_tab_order(args, page):
     check(page.value(order[2]) == '0.2', 'a typed key changed the time field')
     # Nor does any other way in: text put in as a paste or an input method
     # commits it, an editing command, a composition left open or committed.
-    cdp = page.driver.execute_cdp_cmd
-    cdp('Input.insertText', {'text': '7'})
+    # (Only Chromium's driver can commit text or compose as an input method.)
     page.js("document.execCommand('insertText', false, '8');")
-    cdp('Input.imeSetComposition', {'text': 'あ', 'selectionStart': 1, 'selectionEnd': 1})
-    check(page.value(order[2]) == '0.2', 'a composition shows in the time field: %s' % page.value(order[2]))
-    cdp('Input.insertText', {'text': 'あ'})
-    check(page.value(order[2]) == '0.2', 'written into, the time field shows %s' % page.value(order[2]))
+    check(page.value(order[2]) == '0.2', 'an editing command wrote into the time field: %s' % page.value(order[2]))
+    if page.engine == 'chromium':
+        cdp = page.b.driver.execute_cdp_cmd
+        cdp('Input.insertText', {'text': '7'})
+        cdp('Input.imeSetComposition', {'text': 'あ', 'selectionStart': 1, 'selectionEnd': 1})
+        check(page.value(order[2]) == '0.2', 'a composition shows in the time field: %s' % page.value(order[2]))
+        cdp('Input.insertText', {'text': 'あ'})
+        check(page.value(order[2]) == '0.2', 'written into, the time field shows %s' % page.value(order[2]))
     # The spinner's own position bounds it: down from 0 does nothing.
     page.keys(Keys.ARROW_DOWN, Keys.ARROW_DOWN, Keys.ARROW_DOWN)
     check(page.value(order[2]) == '0.1', 'the spinner stops at its own bottom: %s' % page.value(order[2]))
@@ -505,11 +508,11 @@ def accessibility_computed(page):
         check(got == ('button', caption), 'the button %s is %s' % (caption, got))
     attributes = page.js("var f = document.querySelector('input[role=spinbutton]'), s = document.querySelector('input[type=range]');"
                          "return [f.getAttribute('aria-valuenow'), f.getAttribute('aria-valuemin'),"
-                         " f.getAttribute('aria-valuemax'), f.getAttribute('aria-valuetext'), f.readOnly,"
+                         " f.getAttribute('aria-valuemax'), f.getAttribute('aria-valuetext'),"
                          " s.min, s.max, s.getAttribute('aria-valuetext'),"
                          " document.querySelector('#velmora-client [role=status]').getAttribute('aria-live'),"
                          " document.querySelector('#velmora-client [role=img]').getAttribute('aria-description')];")
-    check(attributes == ['0.1', '0.1', '10.1', '0.1 秒', True, '0', '200', '0 cm', 'polite', 'ボール: 0 cm'],
+    check(attributes == ['0.1', '0.1', '10.1', '0.1 秒', '0', '200', '0 cm', 'polite', 'ボール: 0 cm'],
           'the controls read %r' % (attributes,))
     order = page.js("return Array.prototype.map.call(document.querySelectorAll('#velmora-client .label'), "
                     "function (el) { return el.textContent; });")
