@@ -252,7 +252,7 @@ fi
 # both pages in build-web first).
 web="${VELMORA_WEB_BUILD:-build-web}"
 if [[ -f "$web/velmora.html" && -f "$web/velmora-baseline.html" ]]; then
-  echo "run_all: the web page in headless Chromium (about 60 s)" >&2
+  echo "run_all: the web page in headless Chromium (about 3 min)" >&2
   collect /usr/bin/python3 "$here/web_page.py" "$web"
 else
   row "Web page" "NOT BUILT" "-" "-" "./dev web, then the target velmora-baseline" "no"
