@@ -7,6 +7,7 @@
 #include <QProxyStyle>
 #include <QSlider>
 #include <QStyleOptionSlider>
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -22,6 +23,25 @@ namespace {
 // styles that fill the track up to the thumb in the highlight colour draw
 // the track with a transparent highlight, then tick marks and thumb (with
 // its focus mark) as usual.
+// The thumb's outline at 3:1 or more against the window (WCAG 1.4.11) where
+// the style derives it from the window colour, as Qt's default style does
+// (the window colour darkened by 140 %): the window colour given to the
+// thumb alone is chosen so that its outline is dark enough; the window
+// itself keeps its colour.
+// The relative luminance of WCAG 2.
+double luminance(const QColor& c) {
+  const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+void thumbOutlineVisible(QPalette& palette) {
+  const QColor window = palette.color(QPalette::Window);
+  const double light = luminance(window) + 0.05;
+  if (light < 0.5) return;  // a dark window: its outlines are lighter, not darker
+  QColor outline = window.darker(140);
+  while ((light / (luminance(outline) + 0.05)) < 3.0 && outline.value() > 0) outline = outline.darker(110);
+  palette.setColor(QPalette::Window, outline.lighter(140));
+}
+
 class TrackStyle : public QProxyStyle {
  public:
   void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
@@ -33,9 +53,14 @@ class TrackStyle : public QProxyStyle {
     track.subControls = SC_SliderGroove;
     track.palette.setColor(QPalette::Highlight, Qt::transparent);
     QProxyStyle::drawComplexControl(control, &track, painter, widget);
+    QStyleOptionSlider marks = *slider;
+    marks.subControls = slider->subControls & ~(SC_SliderGroove | SC_SliderHandle);
+    if (marks.subControls) QProxyStyle::drawComplexControl(control, &marks, painter, widget);
+    if (!(slider->subControls & SC_SliderHandle)) return;
     QStyleOptionSlider thumb = *slider;
-    thumb.subControls = slider->subControls & ~SC_SliderGroove;
-    if (thumb.subControls) QProxyStyle::drawComplexControl(control, &thumb, painter, widget);
+    thumb.subControls = SC_SliderHandle;
+    thumbOutlineVisible(thumb.palette);
+    QProxyStyle::drawComplexControl(control, &thumb, painter, widget);
   }
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* data) const override {
