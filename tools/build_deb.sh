@@ -87,7 +87,11 @@ grep -v 'running with root privileges' "$out/lintian.log" || true
 ((rc == 0)) || { say "lintian reports tags (exit code $rc)"; exit 1; }
 
 say "autopkgtest in a fresh unpack of $chroot (autopkgtest-virt-unshare)"
-autopkgtest --output-dir="$out/autopkgtest" --no-built-binaries --setup-commands="apt-get update" "${debs[@]}" "$out/result/${source}_${version}.dsc" \
+# An installed Debian system has an /etc/hosts that names localhost (the
+# installer writes it); a chroot from mmdebstrap has none, and the page's test
+# reaches chromedriver at localhost.
+hosts='[ -e /etc/hosts ] || printf "127.0.0.1 localhost\n::1 localhost ip6-localhost ip6-loopback\n" >/etc/hosts'
+autopkgtest --output-dir="$out/autopkgtest" --no-built-binaries --setup-commands="$hosts; apt-get update" "${debs[@]}" "$out/result/${source}_${version}.dsc" \
   -- unshare --release "$suite" --arch "$arch" --tarball "$chroot" >"$out/autopkgtest.log" 2>&1 ||
   { tail -n 60 "$out/autopkgtest.log"; say "autopkgtest failed: $out/autopkgtest.log"; exit 1; }
 sed -n '/@@@@@@@@@@@@@@@@@@@@ summary/,$p' "$out/autopkgtest.log"
