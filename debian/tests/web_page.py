@@ -10,7 +10,13 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tests', 'web'))
+import chromium  # noqa: E402
 from chromium import chromium_driver  # noqa: E402
+
+# A testbed may have no /dev/shm (autopkgtest's unshare one mounts none):
+# Chromium then keeps its shared memory in /tmp.
+if not os.access('/dev/shm', os.W_OK):
+    chromium.FLAGS += ('--disable-dev-shm-usage',)
 
 # The installed page, or the one named (a local check of a build tree's page).
 PAGE = 'file://' + os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else '/usr/share/velmora/web/velmora.html')
