@@ -13,10 +13,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 import chromium  # noqa: E402
 from chromium import chromium_driver  # noqa: E402
 
-# A testbed may have no /dev/shm (autopkgtest's unshare one mounts none):
-# Chromium then keeps its shared memory in /tmp.
-if not os.access('/dev/shm', os.W_OK):
-    chromium.FLAGS += ('--disable-dev-shm-usage',)
+# A testbed is often a container whose user cannot make the namespaces of
+# Chromium's sandbox (autopkgtest's unshare one runs the test as a plain user
+# inside a user namespace), and the browser then exits at its start. The page
+# opened is the installed file and nothing else, so it runs unsandboxed.
+chromium.FLAGS += ('--no-sandbox',)
 
 # The installed page, or the one named (a local check of a build tree's page).
 PAGE = 'file://' + os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else '/usr/share/velmora/web/velmora.html')
