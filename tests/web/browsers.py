@@ -13,12 +13,15 @@ names, as every engine's processes inherit it.
 """
 
 import base64
+import functools
+import http.server
 import json
 import os
 import shutil
 import socket
 import subprocess
 import tempfile
+import threading
 import time
 
 from selenium import webdriver
@@ -44,6 +47,24 @@ if (!window.__velmoraErrors) {
                                 return original.apply(console, arguments); };
 }
 """
+
+
+def serve(directory):
+    """Serves a folder on 127.0.0.1 at a free port from a thread of its own;
+    returns the server and the list of the paths it has been asked for."""
+    asked = []
+
+    class Handler(http.server.SimpleHTTPRequestHandler):
+        def log_message(self, *a):
+            pass
+
+        def send_head(self):
+            asked.append(self.path)
+            return super().send_head()
+
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(Handler, directory=directory))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, asked
 
 
 def free_port():

@@ -17,18 +17,15 @@ its own files). With --shots, screenshots at 1280 x 1024 and 810 x 1080.
 """
 
 import argparse
-import functools
-import http.server
 import os
 import sys
-import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
-from browsers import FONT_SETS, font_config, open_browser  # noqa: E402
+from browsers import FONT_SETS, font_config, open_browser, serve  # noqa: E402
 from page_tests import FINISHED, HEIGHT, MENU_ITEM, PLACING, WIDTH, Failure, Reference, check, wait_for  # noqa: E402
 
 # The screens: 1:1 at 1280 x 1024; an iPad held upright; a 1366 x 768
@@ -233,18 +230,7 @@ def run(args, browser, page, reference):
                   '/apple-touch-icon.png'}
     for directory, name, allowed in ((web_tree, '/' + os.path.basename(args.page), None),
                                      (os.path.join(web_tree, 'site'), '/', site_files)):
-        asked = []
-
-        class Handler(http.server.SimpleHTTPRequestHandler):
-            def log_message(self, *a):
-                pass
-
-            def send_head(self):
-                asked.append(self.path)
-                return super().send_head()
-
-        server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(Handler, directory=directory))
-        threading.Thread(target=server.serve_forever, daemon=True).start()
+        server, asked = serve(directory)
         try:
             page.open('http://127.0.0.1:%d%s' % (server.server_port, name))
             check(page.message() == PLACING, 'the page over HTTP from %s' % name)

@@ -23,16 +23,13 @@ import urllib.request
 import zlib
 import subprocess
 import sys
-import threading
 import time
-import http.server
-import functools
 
 from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browsers import ENGINES, FONT_SETS, font_config, open_browser  # noqa: E402
+from browsers import ENGINES, FONT_SETS, font_config, open_browser, serve  # noqa: E402
 
 PLACING = 'ボールを置く地点を決めて、タイマーをセットしましょう。\u3000設定できたら「スタート」を押して下さい！'
 READY = '位置についてぇー、よ～い'
@@ -618,10 +615,7 @@ def test_self_contained(args, page):
     check(page.js("return typeof Module._velmora_test_set_time_field;") == 'undefined',
           'the shipped page has the test entries')
     # Over HTTP, from a server that serves only this directory.
-    handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=os.path.dirname(os.path.abspath(args.page)))
-    handler.log_message = lambda *a: None
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
+    server, _ = serve(os.path.dirname(os.path.abspath(args.page)))
     try:
         page.open('http://127.0.0.1:%d/%s' % (server.server_port, os.path.basename(args.page)))
         check(page.message() == PLACING, 'the page over HTTP')
@@ -635,18 +629,7 @@ def test_offline(args, page):
     """The folder for a web server: served on 127.0.0.1 the page is
     installable, keeps itself, and runs the lesson after the server stops."""
     site = os.path.join(os.path.dirname(os.path.abspath(args.page)), 'site')
-    asked = []
-
-    class Handler(http.server.SimpleHTTPRequestHandler):
-        def log_message(self, *a):
-            pass
-
-        def send_head(self):
-            asked.append(self.path)
-            return super().send_head()
-
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(Handler, directory=site))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
+    server, asked = serve(site)
     url = 'http://127.0.0.1:%d/' % server.server_port
     try:
         page.open(url)
