@@ -447,8 +447,12 @@ var VelmoraPage = (function () {
 
   var menuEl = null, menuReturnFocus = null;
 
+  // A field, the time field too (no input), keeps the browser's own menu.
+  function inField(e) {
+    return !!(e.target && e.target.closest && e.target.closest('.edit'));
+  }
   function onContextMenu(e) {
-    if (e.target && e.target.tagName === 'INPUT' && e.target.type === 'text') return;  // the edit's own menu
+    if (inField(e)) return;  // the edit's own menu
     e.preventDefault();
     if (Date.now() < suppressContextUntil || openBoxes > 0) return;
     openContextMenu(e.clientX, e.clientY);
@@ -466,7 +470,7 @@ var VelmoraPage = (function () {
   // A long press opens the menu on touch screens.
   function onLongPressStart(e) {
     if (e.pointerType === 'mouse' || e.isPrimary === false) return;
-    if (e.target && e.target.tagName === 'INPUT' && e.target.type === 'text') return;
+    if (inField(e)) return;
     var x0 = e.clientX, y0 = e.clientY, timeout = 0;
     var cancel = function () {
       clearTimeout(timeout);

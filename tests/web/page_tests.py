@@ -284,10 +284,12 @@ def test_context_menu(args, page):
         check(menu_items(page) == [[MENU_ITEM, 'true']], 'the menu on %s shows the check mark' % target)
         page.keys(Keys.ESCAPE)
         check(menu_items(page) == [], 'Escape closes the menu')
-    # An edit field keeps the browser's own edit menu.
-    prevented = page.js("var e = new MouseEvent('contextmenu', {bubbles: true, cancelable: true, button: 2});"
-                        "arguments[0].dispatchEvent(e); return e.defaultPrevented;", page.position_field())
-    check(not prevented and menu_items(page) == [], 'an edit field shows its own menu')
+    # Each field keeps the browser's own edit menu, the time field too.
+    for field in (page.position_field(), page.time_field()):
+        prevented = page.js("var e = new MouseEvent('contextmenu', {bubbles: true, cancelable: true, button: 2});"
+                            "(arguments[0].firstElementChild || arguments[0]).dispatchEvent(e);"
+                            "return e.defaultPrevented;", field)
+        check(not prevented and menu_items(page) == [], 'an edit field shows its own menu')
     page.place(40)
     page.run(page.set_time(20))
     reference.compare('end40scale', page)
