@@ -5,9 +5,12 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProxyStyle>
+#include <QStyleOption>
 
 #include "platform/qt/accessibility.h"
 #include "platform/qt/handle.h"
+#include "platform/qt/outline.h"
 #include "platform/peer_makers.h"
 #include "platform/qt/qt_bridge.h"
 #include "platform/up_down.h"
@@ -15,9 +18,28 @@
 namespace platform {
 namespace {
 
+// The field's frame at 3:1 or more against the window (outline.h): the
+// frame alone is drawn with the darker outline; the field's background and
+// text, the window, and the field's menu (which takes the field's palette)
+// keep their colours.
+class FrameStyle : public QProxyStyle {
+ public:
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element != PE_FrameLineEdit || !option) return QProxyStyle::drawPrimitive(element, option, painter, widget);
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    QStyleOptionFrame outlined = frame ? *frame : QStyleOptionFrame();
+    if (!frame) static_cast<QStyleOption&>(outlined) = *option;
+    DarkenOutline(outlined.palette);
+    QProxyStyle::drawPrimitive(element, &outlined, painter, widget);
+  }
+};
+
 class EditWidget : public QLineEdit {
  public:
   explicit EditWidget(TEdit& edit) : edit_(edit) {
+    style_.setParent(this);
+    setStyle(&style_);
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) { edit_.TextEdited(ToStdString(text)); });
   }
 
@@ -33,6 +55,7 @@ class EditWidget : public QLineEdit {
 
  private:
   TEdit& edit_;
+  FrameStyle style_;
 };
 
 class EditPeer : public QtPeer {

@@ -7,12 +7,12 @@
 #include <QProxyStyle>
 #include <QSlider>
 #include <QStyleOptionSlider>
-#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "platform/qt/handle.h"
+#include "platform/qt/outline.h"
 #include "platform/peer_makers.h"
 
 namespace platform {
@@ -23,25 +23,7 @@ namespace {
 // styles that fill the track up to the thumb in the highlight colour draw
 // the track with a transparent highlight, then tick marks and thumb (with
 // its focus mark) as usual.
-// The thumb's outline at 3:1 or more against the window (WCAG 1.4.11) where
-// the style derives it from the window colour, as Qt's default style does
-// (the window colour darkened by 140 %): the window colour given to the
-// thumb alone is chosen so that its outline is dark enough; the window
-// itself keeps its colour.
-// The relative luminance of WCAG 2.
-double luminance(const QColor& c) {
-  const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-void thumbOutlineVisible(QPalette& palette) {
-  const QColor window = palette.color(QPalette::Window);
-  const double light = luminance(window) + 0.05;
-  if (light < 0.5) return;  // a dark window: its outlines are lighter, not darker
-  QColor outline = window.darker(140);
-  while ((light / (luminance(outline) + 0.05)) < 3.0 && outline.value() > 0) outline = outline.darker(110);
-  palette.setColor(QPalette::Window, outline.lighter(140));
-}
-
+// The thumb's outline at 3:1 or more against the window (outline.h).
 class TrackStyle : public QProxyStyle {
  public:
   void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
@@ -59,7 +41,7 @@ class TrackStyle : public QProxyStyle {
     if (!(slider->subControls & SC_SliderHandle)) return;
     QStyleOptionSlider thumb = *slider;
     thumb.subControls = SC_SliderHandle;
-    thumbOutlineVisible(thumb.palette);
+    DarkenOutline(thumb.palette);
     QProxyStyle::drawComplexControl(control, &thumb, painter, widget);
   }
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,

@@ -226,27 +226,42 @@ var VelmoraPage = (function () {
     return handle;
   }
 
-  // Read-only as assistive technology should hear it. A spin button's value
-  // is the pupil's to change (Up and Down), only its text is not typed:
-  // marked read-only, natively or by aria-readonly, Chromium reports it as
-  // not enabled, which Orca says ("unavailable") of a field that works, and
-  // Orca reads its text changes besides its value changes, each value twice.
-  // A spin button is therefore left editable to the browser, its edits
-  // refused in wire(); a plain field stays a read-only input.
+  // Read-only as assistive technology should hear it: a plain field is a
+  // read-only input.
   function showReadOnly(el) {
-    var spin = el.getAttribute('role') === 'spinbutton';
-    el.readOnly = !!el.velmoraReadOnly && !spin;
-    // No caret in it either, as in a read-only input.
-    el.style.caretColor = spin && el.velmoraReadOnly ? 'transparent' : '';
+    if (el.tagName === 'INPUT') el.readOnly = !!el.velmoraReadOnly;
   }
 
-  // Orca takes a spin button's caret moving on Up or Down for its value
-  // changing and says the text, and then says the value change itself: a
-  // caret that follows the text's end moves whenever the text's length does
-  // ("0.9" to "1"), and the value is heard twice. Kept at the start, even
-  // while the whole text is selected, the caret never moves.
-  function caretAtStart(el) {
-    return el.getAttribute('role') === 'spinbutton' && document.activeElement === el;
+  // A spin button is no text field: its value is the pupil's to change (Up
+  // and Down), its text is never typed. As an input, Chromium gives its
+  // text as its value text, which Orca reads before aria-valuetext (the
+  // number without its unit), and a read-only input is reported as not
+  // enabled ("unavailable"). The field becomes an element that takes the
+  // focus and no text at all: its value text, with the unit, is what is
+  // read, and the number it shows is hidden from assistive technology.
+  // It looks as the input did (page.html).
+  function makeSpinButton(input) {
+    var el = document.createElement('div');
+    el.className = input.className + ' spin';
+    el.id = input.id;
+    el.style.cssText = input.style.cssText;
+    Array.prototype.forEach.call(input.attributes, function (a) {
+      if (a.name.indexOf('aria-') === 0) el.setAttribute(a.name, a.value);
+    });
+    el.tabIndex = input.tabIndex;
+    var text = document.createElement('span');
+    text.setAttribute('aria-hidden', 'true');
+    text.textContent = input.value;
+    el.appendChild(text);
+    el.velmoraText = text;
+    el.velmoraHandle = input.velmoraHandle;
+    el.velmoraReadOnly = input.velmoraReadOnly;
+    var focused = document.activeElement === input;
+    input.replaceWith(el);
+    elements[el.velmoraHandle] = el;
+    deliverKeys(el, el.velmoraHandle);
+    if (focused) el.focus();
+    return el;
   }
 
   function wire(el, kind, handle) {
@@ -254,12 +269,6 @@ var VelmoraPage = (function () {
       el.addEventListener('click', function () { send(handle, EV.CLICK); });
       deliverKeys(el, handle);
     } else if (kind === 'edit') {
-      // A read-only spin button is an editable input to the browser (see
-      // showReadOnly): each way of writing into it is refused here, typing,
-      // paste, drop, cut and middle click alike; what gets past (an input
-      // method's composition) is put back by the module, which rewrites a
-      // read-only field's text on every edit.
-      el.addEventListener('beforeinput', function (e) { if (el.velmoraReadOnly) e.preventDefault(); });
       el.addEventListener('input', function () { send(handle, EV.EDITED); });
       deliverKeys(el, handle);
     } else if (kind === 'trackbar') {
@@ -438,8 +447,12 @@ var VelmoraPage = (function () {
 
   var menuEl = null, menuReturnFocus = null;
 
+  // A field, the time field too (no input), keeps the browser's own menu.
+  function inField(e) {
+    return !!(e.target && e.target.closest && e.target.closest('.edit'));
+  }
   function onContextMenu(e) {
-    if (e.target && e.target.tagName === 'INPUT' && e.target.type === 'text') return;  // the edit's own menu
+    if (inField(e)) return;  // the edit's own menu
     e.preventDefault();
     if (Date.now() < suppressContextUntil || openBoxes > 0) return;
     openContextMenu(e.clientX, e.clientY);
@@ -457,7 +470,7 @@ var VelmoraPage = (function () {
   // A long press opens the menu on touch screens.
   function onLongPressStart(e) {
     if (e.pointerType === 'mouse' || e.isPrimary === false) return;
-    if (e.target && e.target.tagName === 'INPUT' && e.target.type === 'text') return;
+    if (inField(e)) return;
     var x0 = e.clientX, y0 = e.clientY, timeout = 0;
     var cancel = function () {
       clearTimeout(timeout);
@@ -752,11 +765,8 @@ var VelmoraPage = (function () {
     setText: function (handle, text) {
       var el = elements[handle];
       if (!el) return;
-      if (el.tagName === 'INPUT') {
-        el.value = text;
-        // A spin button's caret stays at its start (see caretAtStart).
-        if (caretAtStart(el)) el.setSelectionRange(0, 0);
-      }
+      if (el.tagName === 'INPUT') el.value = text;
+      else if (el.velmoraText) el.velmoraText.textContent = text;
       else if (el === clientEl) {
         document.title = text;
         var caption = document.getElementById('velmora-caption');
@@ -765,6 +775,7 @@ var VelmoraPage = (function () {
     },
     getText: function (handle) {
       var el = elements[handle];
+      if (el && el.velmoraText) return el.velmoraText.textContent;
       return el && el.tagName === 'INPUT' ? el.value : '';
     },
     setFont: function (handle, face, height, rgb, bold) {
@@ -783,10 +794,10 @@ var VelmoraPage = (function () {
       var el = elements[handle];
       if (!el) return;
       var target = el.velmoraInput || el;
+      if (name === 'role' && value === 'spinbutton' && target.tagName === 'INPUT') target = makeSpinButton(target);
       if (name.indexOf('style-') === 0) target.style.setProperty(name.slice(6), value === null ? '' : value);
       else if (value === null) target.removeAttribute(name);
       else target.setAttribute(name, value);
-      if (name === 'role' && target.tagName === 'INPUT') showReadOnly(target);
     },
     setFlag: function (handle, name, on) {
       var el = elements[handle];
@@ -794,8 +805,10 @@ var VelmoraPage = (function () {
       if (name === 'readonly') { el.velmoraReadOnly = !!on; showReadOnly(el); }
       else if (name === 'tabstop') (el.velmoraInput || el).tabIndex = on ? 0 : -1;
       else if (name === 'select') {
-        if (caretAtStart(el)) el.setSelectionRange(0, el.value.length, 'backward');
-        else el.select();
+        // A spin button's number shows selected while it has the focus,
+        // as a field's text does.
+        if (!el.velmoraText) el.select();
+        else if (document.activeElement === el) window.getSelection().selectAllChildren(el.velmoraText);
       }
       else if (el[name.replace('pressed', 'velmora')]) el[name.replace('pressed', 'velmora')].classList.toggle('pressed', !!on);
     },

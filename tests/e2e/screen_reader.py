@@ -170,9 +170,8 @@ def desktop(t):
 
 def page(t):
     """The page in Chromium: the same keys from load, with Orca in focus
-    mode by itself (the lesson is an application); the time is read as a
-    number, without its unit (Orca reads a focused spin button's text
-    before its value text, and Chromium's text field is the number alone)."""
+    mode by itself (the lesson is an application); the time with its unit,
+    as on the desktop."""
     print("-- the page's lesson as heard", flush=True)
     # The slider focused and the placing instruction from the message line,
     # in the order that they come. That the arrows then move the slider
@@ -187,13 +186,13 @@ def page(t):
     key("Tab")
     report("Tab", t.expect("終了 プッシュボタン"))
     key("Tab")
-    said = t.expect(lambda line: line.startswith("タイマーのセット 0.1 スピンボタン"), what="the time field")
+    said = t.expect("タイマーのセット 0.1 秒 スピンボタン", what="the time field with its unit")
     said += t.quiet(1.0)
     report("Tab", said)
     # The field works: nothing says it is unavailable.
     if any("パネル" in line or "無効" in line or "unavailable" in line for line in said):
         fail("Tab into the page's time field said %r" % said)
-    set_time(t, "%s", "the time %s after Up")
+    set_time(t, "%s 秒", "the time %s with its unit after Up")
     key("Tab")
     said = t.expect(lambda line: "ボールを置く地点" in line, what="the position field")
     report("Tab", said)

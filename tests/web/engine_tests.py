@@ -54,8 +54,9 @@ class Page:
                        "return [r.left, r.top, r.width, r.height];", *args)
 
     def field_value(self, caption):
-        return self.js("var f = Array.from(document.querySelectorAll('input[type=text]'))"
-                       ".find(e => e.getAttribute('aria-label') === arguments[0]); return f ? f.value : null;", caption)
+        return self.js("var f = Array.from(document.querySelectorAll('input[type=text], [role=spinbutton]'))"
+                       ".find(e => e.getAttribute('aria-label') === arguments[0]);"
+                       "return f ? (f.tagName === 'INPUT' ? f.value : f.textContent) : null;", caption)
 
     def button_rect(self, caption):
         return self.rect("Array.from(document.querySelectorAll('button')).find(b => b.textContent === arguments[0] "
@@ -116,7 +117,7 @@ function textRect(el) {
   return {left: b.left, top: (b.top + b.bottom - r.height * scale) / 2, right: b.left + r.width * scale,
           bottom: (b.top + b.bottom + r.height * scale) / 2, width: r.width};
 }
-client.querySelectorAll('.label, .button, input[type=text]').forEach(function (el) {
+client.querySelectorAll('.label, .button, input[type=text], .edit.spin').forEach(function (el) {
   var text = el.tagName === 'INPUT' ? el.value : el.textContent;
   if (!text.trim()) return;
   // Half a pixel across; a pixel down, as Firefox rounds the face's ascent

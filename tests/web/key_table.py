@@ -103,7 +103,7 @@ def main():
             page.act(row)
             page.js("return new Promise(r => setTimeout(r, 30));")
             got = dict(position=page.call('velmora_test_slider'),
-                       time=page.js("return arguments[0].value;", page.element('Edit2')),
+                       time=page.js("return arguments[0].textContent;", page.element('Edit2')),
                        changes=page.call('velmora_test_changes'), clicks=page.call('velmora_test_clicks'),
                        after=page.focused(names))
             wrong = {k: (v, row[k]) for k, v in got.items() if v != row[k]}

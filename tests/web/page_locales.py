@@ -60,8 +60,9 @@ def lesson(driver, url, language, separator):
     said = js('return navigator.language;')
     if said != language:
         raise Failure('the browser says its language is %r, not %r' % (said, language))
-    field = lambda caption: js("return Array.from(document.querySelectorAll('input[type=text]'))"
-                               ".find(e => e.getAttribute('aria-label') === arguments[0]).value;", caption)
+    field = lambda caption: js("var f = Array.from(document.querySelectorAll('input[type=text], [role=spinbutton]'))"
+                               ".find(e => e.getAttribute('aria-label') === arguments[0]);"
+                               "return f.tagName === 'INPUT' ? f.value : f.textContent;", caption)
     button = lambda caption: js("return Array.from(document.querySelectorAll('button')).find(b => "
                                 "b.textContent === arguments[0] || b.getAttribute('aria-label') === arguments[0]);",
                                 caption)

@@ -97,7 +97,7 @@ class Page:
         return self.element('input[type=range]')
 
     def field(self, caption):
-        return self.js("return Array.from(document.querySelectorAll('input[type=text]'))"
+        return self.js("return Array.from(document.querySelectorAll('input[type=text], [role=spinbutton]'))"
                        ".find(e => e.getAttribute('aria-label') === arguments[0]) || null;", caption)
 
     def position_field(self):
@@ -114,7 +114,8 @@ class Page:
         return self.js("var s = document.querySelector('[role=status]'); return s ? s.textContent : null;")
 
     def value(self, element):
-        return self.js('return arguments[0].value;', element)
+        # The text it shows (the time field is a spin button, not an input).
+        return self.js("var f = arguments[0]; return f.tagName === 'INPUT' ? f.value : f.textContent;", element)
 
     def keys(self, *keys):
         self.b.keys(*keys)
@@ -147,9 +148,9 @@ class Page:
 
     def record_time_field(self):
         """Every text that the time field shows from now on, in order."""
-        self.js("var f = arguments[0]; window.__seen = [f.value];"
+        self.js("var f = arguments[0]; window.__seen = [f.textContent];"
                 "window.__recorder = setInterval(function () {"
-                "  if (f.value !== window.__seen[window.__seen.length - 1]) window.__seen.push(f.value); }, 2);",
+                "  if (f.textContent !== window.__seen[window.__seen.length - 1]) window.__seen.push(f.textContent); }, 2);",
                 self.time_field())
 
     def seen(self):
@@ -283,10 +284,12 @@ def test_context_menu(args, page):
         check(menu_items(page) == [[MENU_ITEM, 'true']], 'the menu on %s shows the check mark' % target)
         page.keys(Keys.ESCAPE)
         check(menu_items(page) == [], 'Escape closes the menu')
-    # An edit field keeps the browser's own edit menu.
-    prevented = page.js("var e = new MouseEvent('contextmenu', {bubbles: true, cancelable: true, button: 2});"
-                        "arguments[0].dispatchEvent(e); return e.defaultPrevented;", page.position_field())
-    check(not prevented and menu_items(page) == [], 'an edit field shows its own menu')
+    # Each field keeps the browser's own edit menu, the time field too.
+    for field in (page.position_field(), page.time_field()):
+        prevented = page.js("var e = new MouseEvent('contextmenu', {bubbles: true, cancelable: true, button: 2});"
+                            "(arguments[0].firstElementChild || arguments[0]).dispatchEvent(e);"
+                            "return e.defaultPrevented;", field)
+        check(not prevented and menu_items(page) == [], 'an edit field shows its own menu')
     page.place(40)
     page.run(page.set_time(20))
     reference.compare('end40scale', page)
@@ -322,8 +325,9 @@ def test_tab_order(args, page):
     # press the spinner beside it.
     while active() != order[2]:
         page.keys(Keys.TAB)
-    selection = page.js("var f = arguments[0]; return [f.selectionStart, f.selectionEnd, f.value.length];", order[2])
-    check(selection == [0, 3, 3], 'the time field is selected on Tab: %s' % selection)
+    selection = page.js("var f = arguments[0], s = window.getSelection(); return [String(s), f.contains(s.anchorNode),"
+                        " f.contains(s.focusNode)];", order[2])
+    check(selection == ['0.1', True, True], 'the time field is selected on Tab: %s' % selection)
     page.keys(Keys.ARROW_UP)
     page.keys(Keys.ARROW_UP)
     page.keys(Keys.ARROW_DOWN)
@@ -449,7 +453,7 @@ def test_accessibility(args, page):
         # (Chromium's tree gives a spin button no read-only state; the input is.)
         check(field[3].get('readonly') is True or role == 'spinbutton', '%s is read-only: %s' % (caption, field[3]))
         check(field[2] == text or role == 'spinbutton', '%s shows %s: %s' % (caption, text, field[2]))
-    time = page.js("var f = document.querySelector('input[role=spinbutton]'); return f && "
+    time = page.js("var f = document.querySelector('[role=spinbutton]'); return f && "
                    "[f.getAttribute('aria-valuenow'), f.getAttribute('aria-valuemin'), "
                    "f.getAttribute('aria-valuemax'), f.getAttribute('aria-valuetext')];")
     check(time == ['0.1', '0.1', '10.1', '0.1 秒'], 'the time field reads value, range, text %r' % (time,))
@@ -493,7 +497,7 @@ def check_contrast(page):
 def accessibility_computed(page):
     controls = [("input[type=range]", 'slider', 'ボールを置く地点'),
                 ("input[type=text][aria-label='ボールを置く地点']", 'textbox', 'ボールを置く地点'),
-                ("input[role=spinbutton]", 'spinbutton', 'タイマーのセット'),
+                ("[role=spinbutton]", 'spinbutton', 'タイマーのセット'),
                 ("#velmora-client [role=img]", 'image', '斜面とボール'), ("#velmora-client [role=status]", 'status', None)]
     for selector, role, name in controls:
         element = page.element(selector)
@@ -503,7 +507,7 @@ def accessibility_computed(page):
     for caption in ('実験スタート', '終了', '増やす', '減らす'):
         got = page.b.role_and_name(page.button(caption))
         check(got == ('button', caption), 'the button %s is %s' % (caption, got))
-    attributes = page.js("var f = document.querySelector('input[role=spinbutton]'), s = document.querySelector('input[type=range]');"
+    attributes = page.js("var f = document.querySelector('[role=spinbutton]'), s = document.querySelector('input[type=range]');"
                          "return [f.getAttribute('aria-valuenow'), f.getAttribute('aria-valuemin'),"
                          " f.getAttribute('aria-valuemax'), f.getAttribute('aria-valuetext'),"
                          " s.min, s.max, s.getAttribute('aria-valuetext'),"
