@@ -103,7 +103,21 @@ export TRANSCRIPT="$transcript"
 
 start_program "$program" LANG=ja_JP.UTF-8 LANGUAGE=ja
 keep() { [[ -n "${SCREEN_READER_KEEP:-}" ]] && cp "$work/orca.debug" "$transcript" "$SCREEN_READER_KEEP/"; true; }
-[[ "${SCREEN_READER_ONLY:-}" == page ]] || /usr/bin/python3 "$here/screen_reader.py" desktop || { keep; fail "the desktop lesson as heard was not as expected"; }
+# One more try of the desktop lesson, on a fresh window, when the first did
+# not hear what it should: on a loaded machine Orca has been seen to let Qt's
+# key events time out (QSpiApplication::keyEventError) and lose the run's
+# first message. A second miss fails.
+desktop_lesson() { # the transcript's line from which the lesson is heard
+  TRANSCRIPT_FROM="$1" /usr/bin/python3 "$here/screen_reader.py" desktop
+}
+if [[ "${SCREEN_READER_ONLY:-}" != page ]] && ! desktop_lesson 0; then
+  keep
+  step "the desktop lesson once more, on a fresh window"
+  stop_program
+  from="$(grep -c . "$transcript")"
+  start_program "$program" LANG=ja_JP.UTF-8 LANGUAGE=ja
+  desktop_lesson "$from" || fail "the desktop lesson as heard was not as expected"
+fi
 stop_program
 if [[ -n "$page" ]]; then
   step "the page in Chromium, its accessibility on"
