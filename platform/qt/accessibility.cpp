@@ -58,8 +58,6 @@ TControl* controlOf(QObject* object) {
   return nullptr;
 }
 
-TAccessibleDescription describe(const TControl& control) { return DescribeAccessible(control); }
-
 QAccessibleInterface* interfaceOf(const TControl* control) {
   QWidget* widget = WidgetOf(control);
   return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
@@ -197,7 +195,7 @@ class EditAccessible : public QAccessibleWidget, public ReadOnlyText, public Des
   EditAccessible(QWidget* widget, TEdit* edit) : QAccessibleWidget(widget, QAccessible::EditableText), edit_(edit) {}
   std::optional<TAccessibleDescription> description() const override {
     const TEdit* edit = edit_.get();
-    return edit ? std::optional(describe(*edit)) : std::nullopt;
+    return edit ? std::optional(DescribeAccessible(*edit)) : std::nullopt;
   }
   bool isSpin() const {
     const auto d = description();
@@ -288,7 +286,7 @@ class UpDownAccessible : public QAccessibleWidget, public ReadOnlyText, public D
   UpDownAccessible(QWidget* widget, TUpDown* upDown) : QAccessibleWidget(widget, QAccessible::SpinBox), upDown_(upDown) {}
   std::optional<TAccessibleDescription> description() const override {
     const TUpDown* upDown = upDown_.get();
-    return upDown ? std::optional(describe(*upDown)) : std::nullopt;
+    return upDown ? std::optional(DescribeAccessible(*upDown)) : std::nullopt;
   }
   // The field's text, as it stands beside the arrows.
   QString content() const override {
@@ -351,7 +349,7 @@ class PanelAccessible : public QAccessibleWidget {
   QString text(QAccessible::Text t) const override {
     if (t != QAccessible::Name) return QAccessibleWidget::text(t);
     const TPanel* panel = panel_.get();
-    return panel ? ToQString(describe(*panel).name) : QString();
+    return panel ? ToQString(DescribeAccessible(*panel).name) : QString();
   }
 
  private:
@@ -420,7 +418,7 @@ class LiveAttributes : public QDBusVirtualObject {
                       message.interface() == QLatin1String("org.a11y.atspi.Accessible");
     if (call && message.member() == QLatin1String("GetAttributes"))
       if (const TControl* control = controlAt(message.path())) {
-        const QMap<QString, QString> attributes = attributesOf(describe(*control));
+        const QMap<QString, QString> attributes = attributesOf(DescribeAccessible(*control));
         if (!attributes.isEmpty()) return connection.send(message.createReply(QVariant::fromValue(attributes)));
       }
     // A menu's check item: the bridge calls it a plain item and tells its
@@ -569,7 +567,7 @@ void NotifyTextChanged(QWidget* widget, const QString& before, const QString& af
   // a live region. (Qt announces the name's change itself.)
   QAccessibleTextUpdateEvent event(widget, 0, before, after);
   QAccessible::updateAccessibility(&event);
-  if (const TControl* control = controlOf(widget); control && describe(*control).live != TLivePoliteness::Off)
+  if (const TControl* control = controlOf(widget); control && DescribeAccessible(*control).live != TLivePoliteness::Off)
     Announce(widget, after);
 }
 

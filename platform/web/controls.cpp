@@ -75,7 +75,8 @@ void WebPeer::Show(TShown what) {
 
 namespace {
 
-// A number as ARIA reads it: the shortest form that gives back the double.
+// A number as ARIA reads it: at most 15 significant digits, no trailing
+// zeros (the time field shows no more).
 std::string numberText(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.15g", value);
