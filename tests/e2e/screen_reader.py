@@ -111,6 +111,18 @@ def set_time(t, heard, what):
         fail("after the last Up Orca said %r" % said)
 
 
+def run(t, what):
+    """Space on the start button: the start and the end heard, each once,
+    unasked; nothing for the 20 ticks between them."""
+    key("space")
+    said = t.expect(words(FINISHED), 20, "the closing message")
+    said += t.quiet(2.0)
+    report("Space, the run", said)
+    unexpected = [line for line in said if line not in ("space", words(GO), words(FINISHED))]
+    if said.count(words(GO)) != 1 or said.count(words(FINISHED)) != 1 or unexpected:
+        fail("during %s Orca said %r" % (what, said))
+
+
 def wait_for_orca(t):
     t.expect("Screen reader on", 40)
 
@@ -144,15 +156,7 @@ def desktop(t):
         fail("Tab into the position field said %r" % said)
     key("Tab")
     report("Tab", t.expect("実験スタート プッシュボタン"))
-    key("space")
-    # The start and the end, each once, unasked; nothing for the 20 ticks
-    # between them.
-    said = t.expect(words(FINISHED), 20, "the closing message")
-    said += t.quiet(2.0)
-    report("Space, the run", said)
-    unexpected = [line for line in said if line not in ("space", words(GO), words(FINISHED))]
-    if said.count(words(GO)) != 1 or said.count(words(FINISHED)) != 1 or unexpected:
-        fail("during the run Orca said %r" % said)
+    run(t, "the run")
     # The window's menu from the keyboard, at the start button: its first
     # item highlighted, heard as a check item with its state.
     for menu_key in ("shift+F10", "Menu"):
@@ -198,13 +202,7 @@ def page(t):
     report("Tab", said)
     key("Tab")
     report("Tab", t.expect("実験スタート プッシュボタン"))
-    key("space")
-    said = t.expect(words(FINISHED), 20, "the closing message")
-    said += t.quiet(2.0)
-    report("Space, the run", said)
-    unexpected = [line for line in said if line not in ("space", words(GO), words(FINISHED))]
-    if said.count(words(GO)) != 1 or said.count(words(FINISHED)) != 1 or unexpected:
-        fail("during the page's run Orca said %r" % said)
+    run(t, "the page's run")
     print("ok: the page's keys work with Orca on; the run's start and end heard once each", flush=True)
 
 
