@@ -4,13 +4,14 @@ bench start it.
     from chromium import chromium_driver
     driver = chromium_driver(profile)   # a fresh profile directory per browser
 
-The browser is the first 'chromium' on PATH; the driver is VELMORA_CHROMEDRIVER
-when it is set (the build finds one that matches the browser), otherwise the
-first 'chromedriver' on PATH.
+The browser is VELMORA_CHROMIUM when it is set, otherwise Debian's
+/usr/bin/chromium; the driver is VELMORA_CHROMEDRIVER when it is set (the
+build finds one that matches the browser), otherwise Debian's
+/usr/bin/chromedriver. Neither is taken from the order of PATH, where a
+command of the same name may be something else.
 """
 
 import os
-import shutil
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -22,16 +23,23 @@ FLAGS = ('--headless=new', '--disable-gpu', '--no-first-run', '--disable-backgro
 
 
 def chromedriver_path():
-    return os.environ.get('VELMORA_CHROMEDRIVER') or shutil.which('chromedriver')
+    return os.environ.get('VELMORA_CHROMEDRIVER') or '/usr/bin/chromedriver'
 
 
-def chromium_driver(profile, capabilities=None):
+def chromium_path():
+    return os.environ.get('VELMORA_CHROMIUM') or '/usr/bin/chromium'
+
+
+def chromium_driver(profile, capabilities=None, language=None):
     """A driven Chromium with its profile in the given directory; capabilities
-    (name: value) are set on its options."""
+    (name: value) are set on its options; language (e.g. 'ar-EG') replaces
+    the Japanese of FLAGS, for the browser and the pages it asks for."""
     options = webdriver.ChromeOptions()
-    options.binary_location = shutil.which('chromium')
+    options.binary_location = chromium_path()
     for flag in FLAGS + ('--user-data-dir=' + profile,):
-        options.add_argument(flag)
+        options.add_argument('--lang=' + language if language and flag.startswith('--lang=') else flag)
+    if language:
+        options.add_experimental_option('prefs', {'intl.accept_languages': language})
     if os.geteuid() == 0:
         options.add_argument('--no-sandbox')  # Chromium's sandbox refuses to run as root
     for name, value in (capabilities or {}).items():

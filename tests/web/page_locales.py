@@ -9,48 +9,20 @@ separator with the ASCII digits: "1,9" or "1.9", never Arabic's "1٫9".
 """
 
 import os
-import shutil
 import sys
+import shutil
 import tempfile
-import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from chromium import FLAGS, chromedriver_path  # noqa: E402
+from chromium import chromium_driver  # noqa: E402
+from page_tests import Failure, wait_for  # noqa: E402
 
 LANGUAGES = [('en-US', '.'), ('fr-FR', ','), ('de-DE', ','), ('ar-EG', '.'), ('fa-IR', '.'), ('he-IL', '.'),
              ('tr-TR', ',')]
-
-
-class Failure(Exception):
-    pass
-
-
-def browser(language, profile):
-    options = webdriver.ChromeOptions()
-    options.binary_location = shutil.which('chromium')
-    for flag in FLAGS + ('--user-data-dir=' + profile,):
-        options.add_argument('--lang=' + language if flag.startswith('--lang=') else flag)
-    options.add_experimental_option('prefs', {'intl.accept_languages': language})
-    if os.geteuid() == 0:
-        options.add_argument('--no-sandbox')  # Chromium's sandbox refuses to run as root
-    return webdriver.Chrome(service=Service(executable_path=chromedriver_path()), options=options)
-
-
-def wait_for(predicate, seconds, what):
-    deadline = time.monotonic() + seconds
-    while True:
-        value = predicate()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure('timed out waiting for ' + what)
-        time.sleep(0.05)
 
 
 def lesson(driver, url, language, separator):
@@ -92,7 +64,7 @@ def main():
     failures = 0
     for language, separator in LANGUAGES:
         profile = tempfile.mkdtemp(prefix='velmora-chromium-')
-        driver = browser(language, profile)
+        driver = chromium_driver(profile, language=language)
         try:
             print('ok   %-6s %s' % (language, lesson(driver, url, language, separator)), flush=True)
         except Failure as failure:
