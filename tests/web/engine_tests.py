@@ -26,7 +26,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 from browsers import FONT_SETS, font_config, open_browser, serve  # noqa: E402
-from page_tests import FINISHED, HEIGHT, MENU_ITEM, PLACING, WIDTH, Failure, Reference, check, wait_for  # noqa: E402
+from page_tests import FINISHED, MENU_ITEM, PLACING, Failure, Reference, check, read_picture, wait_for  # noqa: E402
 
 # The screens: 1:1 at 1280 x 1024; an iPad held upright; a 1366 x 768
 # Chromebook with its shelf and the browser's bars; a 1024 x 600 netbook.
@@ -70,13 +70,7 @@ class Page:
                        ".map(i => i.textContent);")
 
     def picture(self):
-        import base64
-        data = self.js("var c = document.querySelector('canvas');"
-                       "var d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
-                       "var s = ''; for (var i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i+1], d[i+2]);"
-                       "return [c.width, c.height, btoa(s)];")
-        check(data[0] == WIDTH and data[1] == HEIGHT, 'the canvas is %dx%d' % (data[0], data[1]))
-        return base64.b64decode(data[2])
+        return read_picture(self.js)
 
 
 # Each text's own box (the range around its characters, or for a field a

@@ -59,6 +59,28 @@ def wait_for(predicate, timeout, what):
         time.sleep(0.02)
 
 
+PICTURE_SCRIPT = ("var c = document.querySelector('canvas');"
+                  "var d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
+                  "var s = ''; for (var i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i+1], d[i+2]);"
+                  "return [c.width, c.height, btoa(s)];")
+
+
+def read_picture(js):
+    """The canvas's RGB pixels, row by row. WebKitWebDriver now and then
+    fails to parse the long result on a loaded machine ('Could not parse
+    script result'); reading the pixels again is harmless, so a read that
+    fails so is tried twice more."""
+    for attempt in range(3):
+        try:
+            data = js(PICTURE_SCRIPT)
+            break
+        except WebDriverException as error:
+            if 'Could not parse script result' not in str(error) or attempt == 2:
+                raise
+    check(data[0] == WIDTH and data[1] == HEIGHT, 'the canvas is %dx%d, not %dx%d' % (data[0], data[1], WIDTH, HEIGHT))
+    return base64.b64decode(data[2])
+
+
 class Page:
     """One browser with the page open."""
 
@@ -166,12 +188,7 @@ class Page:
                  'the set time %s back, not %s' % (seconds_text, self.value(self.time_field())))
 
     def picture(self):
-        data = self.js("var c = document.querySelector('canvas');"
-                       "var d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
-                       "var s = ''; for (var i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i+1], d[i+2]);"
-                       "return [c.width, c.height, btoa(s)];")
-        check(data[0] == WIDTH and data[1] == HEIGHT, 'the canvas is %dx%d, not %dx%d' % (data[0], data[1], WIDTH, HEIGHT))
-        return base64.b64decode(data[2])
+        return read_picture(self.js)
 
     def console_errors(self):
         return self.b.errors()
