@@ -4,6 +4,7 @@
 #include <bit>
 #include <climits>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "platform/extended_wide.h"
@@ -389,22 +390,23 @@ Extended Extended::FromInteger(std::span<const std::uint32_t> limbs, bool nonzer
   return RoundInteger(limbs, nonzeroTail);
 }
 
-// 10^k = 5^k * 2^k, with 5^k computed exactly and rounded once. The table is
-// built on first use (a few hundred thousand limb products, well under a
-// millisecond).
+// 10^k = 5^k * 2^k, with 5^k computed exactly and rounded once. The powers
+// are computed as far as they are asked for and kept: a number of a few
+// digits needs the first few, and the whole range (some seven million
+// instructions of limb products) only a number with an exponent of thousands.
 Extended Extended::PowerOfTen(int k) {
-  static const std::vector<Extended> table = [] {
-    std::vector<Extended> powers(kMaxPowerOfTen + 1);
-    std::vector<std::uint32_t> five{1};
-    for (int i = 0; i <= kMaxPowerOfTen; ++i) {
-      const Extended p = RoundInteger(five, false);
-      // Times 2^i: only the exponent changes, and it stays in range.
-      powers[i] = FromBits(static_cast<std::uint16_t>(p.BiasedExponent() + i), p.Mantissa());
-      MultiplyAdd(five, 5, 0);
-    }
-    return powers;
-  }();
-  return table[k];
+  static std::mutex guard;
+  static std::vector<Extended> powers;
+  static std::vector<std::uint32_t> five{1};  // 5^powers.size(), exactly
+  const std::lock_guard<std::mutex> lock(guard);
+  while (static_cast<int>(powers.size()) <= k) {
+    const int i = static_cast<int>(powers.size());
+    const Extended p = RoundInteger(five, false);
+    // Times 2^i: only the exponent changes, and it stays in range.
+    powers.push_back(FromBits(static_cast<std::uint16_t>(p.BiasedExponent() + i), p.Mantissa()));
+    MultiplyAdd(five, 5, 0);
+  }
+  return powers[static_cast<std::size_t>(k)];
 }
 
 }  // namespace platform
