@@ -5,6 +5,10 @@
 # baseline does.
 #
 #   bench/run_all.sh BUILD_DIR      (./dev bench builds BUILD_DIR in Release first)
+#   VELMORA_BENCH_PART=start-up bench/run_all.sh BUILD_DIR
+#                                   the start-up rows alone: first frame and peak
+#                                   memory offscreen and under Xvfb, and the
+#                                   instructions to the first frame (about 2 min)
 #
 # Detailed output of every program goes to BUILD_DIR/bench/run_all.log.
 set -uo pipefail
@@ -33,6 +37,9 @@ cleanup() {
 }
 trap cleanup EXIT
 : >"$log"
+
+# Whether this run prints every row, or the start-up rows alone.
+all_rows() { [[ "${VELMORA_BENCH_PART:-all}" != start-up ]]; }
 
 # Runs a program, keeps its table rows and notes, logs everything else.
 collect() {
@@ -118,9 +125,13 @@ instructions() {  # label
   done
 }
 
-for program in bench_redraw bench_extended bench_extended_portable probe_velmora baseline_window qt_window tick_floor compare_runner; do
+programs=(probe_velmora baseline_window qt_window compare_runner)
+all_rows && programs+=(bench_redraw bench_extended bench_extended_portable tick_floor)
+for program in "${programs[@]}"; do
   [[ -x "$bin/$program" ]] || { echo "run_all: $bin/$program is not built" >&2; exit 1; }
 done
+
+if all_rows; then
 
 echo "run_all: redraw against a plain fill" >&2
 redraw="$(QT_QPA_PLATFORM=offscreen "$bin/bench_redraw" --benchmark_min_time=0.2 2>>"$log" | tee -a "$log")"
@@ -175,6 +186,7 @@ if [[ -n "$p" ]]; then
   row "Extended arithmetic of one tick, portable, share of a core at 100 ms" "$share %" "2 %" \
     "$(awk -v s="$share" 'BEGIN { printf "%.5f", s / 2 }')" "< 2 % of a core" "$met"
 fi
+fi  # all_rows
 
 echo "run_all: start-up and memory, offscreen" >&2
 # The yardsticks: a window that paints the same texts as the program's window
@@ -192,6 +204,7 @@ if ! launch_xvfb display "$xvfb_log" -screen 0 1280x800x24 || ! kill -0 "${xvfb_
   display=""
   stop_xvfb
 fi
+if all_rows; then
 echo "run_all: per tick: CPU against the Qt floor, offscreen (about 50 s)" >&2
 ticks=(-- "$bin/tick_floor" --ticks 50 -- "$bin/probe_velmora" --ticks 50)
 # Its rows go to a file of their own, so that the table keeps its order.
@@ -202,11 +215,13 @@ ticks_pid=$!
 QT_QPA_PLATFORM=offscreen collect "$bin/compare_runner" idle offscreen 5000 3 -- "$bin/baseline_window" -- "$bin/probe_velmora"
 wait "$ticks_pid"
 cat "$rows.ticks" >>"$rows" 2>/dev/null
+fi  # all_rows
 if [[ -n "$display" ]]; then
   echo "run_all: start-up and memory, Xvfb $display, from the server's damage reports" >&2
   (unset QT_QPA_PLATFORM; DISPLAY="$display" collect "$bin/compare_runner" first-frame "Xvfb" 21 damage "${anchors[@]}" "${first_frame[@]}")
   echo "run_all: instructions to the first frame, Xvfb, under callgrind (about 20 s)" >&2
   (unset QT_QPA_PLATFORM; DISPLAY="$display" instructions Xvfb)
+  if all_rows; then
   echo "run_all: instructions per tick, Xvfb, under callgrind (about 30 s)" >&2
   (unset QT_QPA_PLATFORM; DISPLAY="$display" tick_instructions Xvfb)
   echo "run_all: per tick: CPU of the program and the X server against two floors, Xvfb (about 2 min)" >&2
@@ -217,6 +232,7 @@ if [[ -n "$display" ]]; then
     -- "$bin/probe_velmora" --ticks 40 --mark 160 -- "$bin/tick_floor" --ticks 40 --ball)
   (unset QT_QPA_PLATFORM; export VELMORA_BENCH_XSERVER_PID="${xvfb_pids[-1]}"
     DISPLAY="$display" collect "$bin/compare_runner" ticks-x "Xvfb" 7 "Qt floor:1.00" "ball-only floor:1.00" "${x_ticks[@]}")
+  fi  # all_rows
   stop_xvfb
 else
   row "Start-up to first drawn frame, Xvfb" "NO DISPLAY" "-" "-" "<= 1.00 x text window" "no"
@@ -226,6 +242,7 @@ else
 fi
 
 export QT_QPA_PLATFORM=offscreen
+if all_rows; then
 echo "run_all: runs of 0.1, 2 and 4 s on the real timer (about 35 s)" >&2
 collect "$bin/probe_velmora" --timing 5
 
@@ -257,6 +274,7 @@ if [[ -f "$web/velmora.html" && -f "$web/velmora-baseline.html" ]]; then
 else
   row "Web page" "NOT BUILT" "-" "-" "./dev web, then the target velmora-baseline" "no"
 fi
+fi  # all_rows
 
 # The table.
 {
