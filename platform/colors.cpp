@@ -1,5 +1,7 @@
 #include "platform/colors.h"
 
+#include <cmath>
+
 namespace platform {
 namespace {
 
@@ -21,7 +23,21 @@ TColor classicSystemColor(TColor color) {
   }
 }
 
+// The relative luminance of WCAG 2, from the sRGB channels.
+double luminance(TColor rgb) {
+  const auto channel = [](int v) {
+    const double c = v / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(rgb.red()) + 0.7152 * channel(rgb.green()) + 0.0722 * channel(rgb.blue());
+}
+
 }  // namespace
+
+double ContrastRatio(TColor a, TColor b) {
+  const double la = luminance(ColorToRGB(a)) + 0.05, lb = luminance(ColorToRGB(b)) + 0.05;
+  return la > lb ? la / lb : lb / la;
+}
 
 void SetSystemColorResolver(TSystemColorResolver installed) { resolver() = installed; }
 

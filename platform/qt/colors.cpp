@@ -4,6 +4,7 @@
 #include <QPalette>
 
 #include "platform/colors.h"
+#include "platform/qt/high_contrast.h"
 
 namespace platform {
 namespace {
@@ -27,6 +28,9 @@ bool paletteColor(TColor color, TColor& rgb) {
 
 }  // namespace
 
-void InstallSystemColors() { SetSystemColorResolver(paletteColor); }
+void InstallSystemColors() {
+  SetSystemColorResolver(paletteColor);
+  FollowDesktopContrast();
+}
 
 }  // namespace platform

@@ -4,7 +4,8 @@
 
 namespace platform {
 
-// Installs the palette as the resolver of the system colours.
+// Installs the palette as the resolver of the system colours, and follows
+// the desktop's high-contrast setting.
 void InstallSystemColors();
 
 }  // namespace platform

@@ -5,12 +5,15 @@
 #include <QPainter>
 #include <QPointer>
 
+#include "platform/high_contrast.h"
+#include "platform/qt/qt_bridge.h"
+
 namespace platform {
 namespace {
 
 // 6.9:1 against the window's face (#F0F0F0), 7.9:1 against a field's white.
 constexpr QRgb kRingColour = 0x1A4FA0;
-constexpr int kRingWidth = 2;
+constexpr int kRingWidth = kHighContrastRingWidth;  // the same in either scheme
 
 // A focus frame lies just outside the control it follows, above its
 // siblings, and is left out of the accessible tree, so it changes neither
@@ -22,8 +25,11 @@ class FocusRing : public QFocusFrame {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    const bool highContrast = palette().color(QPalette::Window).lightness() < 128;
-    QPen pen(highContrast ? palette().color(QPalette::Highlight) : QColor::fromRgb(kRingColour));
+    // A dark window (a dark desktop palette) has its light highlight.
+    const bool darkWindow = palette().color(QPalette::Window).lightness() < 128;
+    QPen pen(HighContrast()  ? ToQColor(HighContrastColor(TContrastPart::FocusRing))
+             : darkWindow    ? palette().color(QPalette::Highlight)
+                             : QColor::fromRgb(kRingColour));
     pen.setWidth(kRingWidth);
     pen.setJoinStyle(Qt::MiterJoin);
     painter.setPen(pen);

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <cmath>
 
+#include "platform/qt/qt_bridge.h"
+
 namespace platform {
 namespace {
 
@@ -14,7 +16,12 @@ double luminance(const QColor& c) {
 
 }  // namespace
 
-void DarkenOutline(QPalette& palette) {
+void DarkenOutline(QPalette& palette, TContrastPart part) {
+  if (HighContrast()) {
+    // Lightened as much as the style darkens it (exact for black).
+    palette.setColor(QPalette::Window, ToQColor(HighContrastColor(part)).lighter(140));
+    return;
+  }
   const QColor window = palette.color(QPalette::Window);
   const double light = luminance(window) + 0.05;
   if (light < 0.5) return;

@@ -12,9 +12,14 @@ class QWidget;
 
 namespace platform {
 
-QColor ToQColor(TColor color);  // system colours from the application palette
+// System colours from the application palette; in high contrast the shown
+// colour (platform/high_contrast.h).
+QColor ToQColor(TColor color);
 // Gives one colour role of a widget's palette a colour of ours.
 void SetPaletteColor(QWidget* widget, QPalette::ColorRole role, TColor color);
+// Every widget's colours of ours again, as they are shown now (after the
+// contrast changed).
+void ShowPaletteColorsAgain();
 inline QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 inline std::string ToStdString(const QString& text) { return text.toStdString(); }
 

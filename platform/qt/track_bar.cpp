@@ -13,6 +13,7 @@
 
 #include "platform/qt/handle.h"
 #include "platform/qt/outline.h"
+#include "platform/qt/qt_bridge.h"
 #include "platform/peer_makers.h"
 
 namespace platform {
@@ -23,7 +24,9 @@ namespace {
 // styles that fill the track up to the thumb in the highlight colour draw
 // the track with a transparent highlight, then tick marks and thumb (with
 // its focus mark) as usual.
-// The thumb's outline at 3:1 or more against the window (outline.h).
+// The outlines of thumb and track at 3:1 or more against the window
+// (outline.h); in high contrast the track, ticks and thumb in the table's
+// colours (platform/high_contrast.h).
 class TrackStyle : public QProxyStyle {
  public:
   void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
@@ -34,14 +37,18 @@ class TrackStyle : public QProxyStyle {
     QStyleOptionSlider track = *slider;
     track.subControls = SC_SliderGroove;
     track.palette.setColor(QPalette::Highlight, Qt::transparent);
+    DarkenOutline(track.palette, TContrastPart::TrackBorder);
+    if (HighContrast()) track.palette.setColor(QPalette::Button, ToQColor(HighContrastColor(TContrastPart::Track)));
     QProxyStyle::drawComplexControl(control, &track, painter, widget);
     QStyleOptionSlider marks = *slider;
     marks.subControls = slider->subControls & ~(SC_SliderGroove | SC_SliderHandle);
+    if (HighContrast()) DarkenOutline(marks.palette, TContrastPart::Tick);
     if (marks.subControls) QProxyStyle::drawComplexControl(control, &marks, painter, widget);
     if (!(slider->subControls & SC_SliderHandle)) return;
     QStyleOptionSlider thumb = *slider;
     thumb.subControls = SC_SliderHandle;
     DarkenOutline(thumb.palette);
+    if (HighContrast()) thumb.palette.setColor(QPalette::Button, ToQColor(HighContrastColor(TContrastPart::Thumb)));
     QProxyStyle::drawComplexControl(control, &thumb, painter, widget);
   }
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
