@@ -26,6 +26,22 @@ struct Opened {
   QPoint where;
 };
 
+// Gives the widget the focus as Tab does, and waits until it has it: when a
+// menu has just closed, the window becomes active again only once the
+// platform says so, and a focus given before that lands nowhere. Asks again
+// on every round, for at most two seconds.
+bool focusByTab(QWidget* widget) {
+  return QTest::qWaitFor(
+      [widget] {
+        if (QApplication::activePopupWidget()) return false;
+        if (QApplication::focusWidget() == widget) return true;
+        if (!widget->window()->isActiveWindow()) widget->window()->activateWindow();
+        widget->setFocus(Qt::TabFocusReason);
+        return QApplication::focusWidget() == widget;
+      },
+      2000);
+}
+
 // Presses a key on the focused control and reads the menu that opens.
 Opened pressForMenu(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   Opened seen;
@@ -63,8 +79,7 @@ TEST_F(KeyboardMenu, ShiftF10AndTheMenuKeyOpenTheFocusedControlsMenuThereWithIts
     QWidget* widget = WidgetOf(c.control);
     for (const auto& [key, modifiers] : {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
       SCOPED_TRACE(c.control->Name() + (key == Qt::Key_Menu ? ", Menu" : ", Shift+F10"));
-      widget->setFocus(Qt::TabFocusReason);
-      ASSERT_EQ(QApplication::focusWidget(), widget);
+      ASSERT_TRUE(focusByTab(widget)) << "the focus is on " << QApplication::focusWidget();
       const Opened seen = pressForMenu(key, modifiers);
       ASSERT_TRUE(seen.opened);
       if (*c.menu) {
