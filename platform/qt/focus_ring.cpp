@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "platform/high_contrast.h"
+#include "platform/qt/menu_focus.h"
 #include "platform/qt/qt_bridge.h"
 
 namespace platform {
@@ -60,6 +61,7 @@ void ShowFocusRing() {
   static bool following = false;
   if (following || !qApp) return;
   following = true;
+  KeepFocusAcrossMenus();
   QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) { follow(now); });
   follow(QApplication::focusWidget());
 }

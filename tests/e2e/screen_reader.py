@@ -158,7 +158,8 @@ def desktop(t):
     report("Tab", t.expect("実験スタート プッシュボタン"))
     run(t, "the run")
     # The window's menu from the keyboard, at the start button: its first
-    # item highlighted, heard as a check item with its state.
+    # item highlighted, heard as a check item with its state; the window is
+    # not announced anew, and Escape returns to the start button, heard so.
     for menu_key in ("shift+F10", "Menu"):
         key(menu_key)
         said = t.expect(lambda line: "メモリを常に表示する" in line, what="the menu's item after " + menu_key)
@@ -168,7 +169,11 @@ def desktop(t):
         if "not checked" not in item:
             fail("the menu's item was heard as %r" % item)
         key("Escape")
-        report("Escape", t.quiet(1.5))
+        back = t.expect("実験スタート プッシュボタン", what="the start button after the menu closed")
+        back += t.quiet(1.0)
+        report("Escape", back)
+        if any("フレーム" in line for line in said + back):
+            fail("the menu announced the window again: %r" % (said + back))
     print("ok: every value heard with its unit, the run's start and end once each, no tick", flush=True)
 
 
