@@ -34,7 +34,15 @@ trap cleanup EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 fail() { report_failure "$work" "$@"; exit 1; }
 
-start_xvfb "$work" 1280x800
+# -noreset: the program starts twice, and a server that resets as its last
+# client leaves may refuse the next one for a moment.
+launch_xvfb DISPLAY "$work/xvfb.log" -noreset -screen 0 1280x800x24 ||
+  fail "Xvfb gave no display number: $(cat "$work/xvfb.log")"
+xvfb_pid="${xvfb_pids[-1]}"
+export DISPLAY XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+retry 10 xdotool getmouselocation >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
 export GSETTINGS_BACKEND=keyfile XDG_CONFIG_HOME="$work/config"
 keyfile="$XDG_CONFIG_HOME/glib-2.0/settings/keyfile"
 mkdir -p "$(dirname "$keyfile")"
