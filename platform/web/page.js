@@ -893,4 +893,15 @@ Module['preRun'] = [].concat(Module['preRun'] || [], function () {
   addRunDependency('velmora-window-face');
   velmoraFace.then(function () { removeRunDependency('velmora-window-face'); });
 });
+// The page's head decoded the module and started its compilation before
+// the rest of the page was read (tools/web/early_module.py): the runtime
+// instantiates that compiled module instead of decoding its own copy.
+if (typeof velmoraModule !== 'undefined') {
+  Module['instantiateWasm'] = function (imports, receive) {
+    velmoraModule.then(function (module) { return WebAssembly.instantiate(module, imports); }).then(
+        function (instance) { receive(instance); },
+        function (reason) { err('failed to prepare the module: ' + reason); abort(reason); });
+    return {};
+  };
+}
 Module['onRuntimeInitialized'] = function () { performance.mark('velmora-module-ready'); };
