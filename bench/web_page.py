@@ -78,7 +78,10 @@ def parts(page):
     with open(page, encoding='utf-8') as f:
         text = f.read()
     face = re.search(r'url\(data:font/woff2;base64,([A-Za-z0-9+/=]+)\)', text)
-    module = re.search(r'data:application/octet-stream;base64,([A-Za-z0-9+/=]+)', text)
+    # At the top of the page (tools/web/early_module.py), or as the runtime's
+    # own data: address.
+    module = (re.search(r'<script type="application/octet-stream" id="velmora-module">([A-Za-z0-9+/=]+)</script>', text)
+              or re.search(r'data:application/octet-stream;base64,([A-Za-z0-9+/=]+)', text))
     style = sum(len(s.encode()) for s in re.findall(r'<style>(.*?)</style>', text, re.S))
     script = sum(len(s.encode()) for s in re.findall(r'<script[^>]*>(.*?)</script>', text, re.S))
     face_size = len(face.group(1)) if face else 0

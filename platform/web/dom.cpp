@@ -54,6 +54,21 @@ std::map<Handle, std::map<std::string, std::string, std::less<>>>& writtenAttrib
 }
 bool Remembered(Handle, const std::string& name) { return name.rfind("style-", 0) != 0; }
 
+// The bounds, font and colour last written to each element: building the
+// window restates them as each property and each parent's font arrives, and
+// only a change goes to the page (each write there is a style to parse).
+struct Written {
+  bool placed = false, fonted = false, coloured = false;
+  TRect bounds;
+  std::string face;
+  int height = 0, bold = 0;
+  std::uint32_t color = 0, background = 0;
+};
+std::map<Handle, Written>& written() {
+  static std::map<Handle, Written> map;
+  return map;
+}
+
 std::vector<std::function<void()>>& flushes() {
   static std::vector<std::function<void()>> list;
   return list;
@@ -72,10 +87,17 @@ Handle MakeElement(ElementKind kind, Handle parent) { return velmora_dom_make(st
 void DestroyElement(Handle handle) {
   Unlisten(handle);
   writtenAttributes().erase(handle);
+  written().erase(handle);
   velmora_dom_destroy(handle);
 }
 void SetParent(Handle handle, Handle parent) { velmora_dom_set_parent(handle, parent); }
-void SetBounds(Handle handle, const TRect& r) { velmora_dom_set_bounds(handle, r.Left, r.Top, r.width(), r.height()); }
+void SetBounds(Handle handle, const TRect& r) {
+  Written& w = written()[handle];
+  if (w.placed && w.bounds == r) return;
+  w.placed = true;
+  w.bounds = r;
+  velmora_dom_set_bounds(handle, r.Left, r.Top, r.width(), r.height());
+}
 void SetText(Handle handle, const std::string& text) { velmora_dom_set_text(handle, text.c_str()); }
 std::string GetText(Handle handle) {
   // The first call says how many bytes the text needs.
@@ -84,9 +106,25 @@ std::string GetText(Handle handle) {
   return text;
 }
 void SetFont(Handle handle, const std::string& face, int pixelHeight, TColor color, bool bold) {
-  velmora_dom_set_font(handle, face.c_str(), pixelHeight, cssRgb(color), bold ? 1 : 0);
+  Written& w = written()[handle];
+  const std::uint32_t rgb = cssRgb(color);
+  const int heavy = bold ? 1 : 0;
+  if (w.fonted && w.face == face && w.height == pixelHeight && w.color == rgb && w.bold == heavy) return;
+  w.fonted = true;
+  w.face = face;
+  w.height = pixelHeight;
+  w.color = rgb;
+  w.bold = heavy;
+  velmora_dom_set_font(handle, face.c_str(), pixelHeight, rgb, heavy);
 }
-void SetColor(Handle handle, TColor color) { velmora_dom_set_color(handle, cssRgb(color)); }
+void SetColor(Handle handle, TColor color) {
+  Written& w = written()[handle];
+  const std::uint32_t rgb = cssRgb(color);
+  if (w.coloured && w.background == rgb) return;
+  w.coloured = true;
+  w.background = rgb;
+  velmora_dom_set_color(handle, rgb);
+}
 void SetAttribute(Handle handle, const std::string& name, const std::string& value) {
   if (Remembered(handle, name)) {
     auto& written = writtenAttributes()[handle];

@@ -245,6 +245,7 @@ var VelmoraPage = (function () {
     el.className = input.className + ' spin';
     el.id = input.id;
     el.style.cssText = input.style.cssText;
+    el.velmoraBounds = input.velmoraBounds;
     Array.prototype.forEach.call(input.attributes, function (a) {
       if (a.name.indexOf('aria-') === 0) el.setAttribute(a.name, a.value);
     });
@@ -409,7 +410,15 @@ var VelmoraPage = (function () {
     input.style.left = (12 - (THUMB - 1) / 2) + 'px';
     input.style.width = (perStep * steps + THUMB) + 'px';
     wrap.velmoraTravel = perStep * steps;
-    showTicks(wrap, wrap.velmoraTicks || 0);
+    // While the module builds the hidden window, each bound and the range
+    // arrive one by one: the marks are set out once, when it shows.
+    if (windowEl && windowEl.hidden) ticksDue.add(wrap);
+    else showTicks(wrap, wrap.velmoraTicks || 0);
+  }
+  var ticksDue = new Set();
+  function showDueTicks() {
+    ticksDue.forEach(function (wrap) { showTicks(wrap, wrap.velmoraTicks || 0); });
+    ticksDue.clear();
   }
   function travel(wrap) { return wrap.velmoraTravel || 1; }
   function thumbOffset(wrap, v) {
@@ -617,13 +626,24 @@ var VelmoraPage = (function () {
   // made them. The keyboard's order is the module's tab order.
   function orderByPlace(parent) {
     var kids = Array.prototype.filter.call(parent.children, function (el) { return el.velmoraHandle !== undefined; });
-    var at = function (el) { return {top: parseFloat(el.style.top) || 0, left: parseFloat(el.style.left) || 0}; };
-    kids.sort(function (a, b) {
-      var p = at(a), q = at(b);
+    // Each place read once (setBounds keeps it), not parsed from the style
+    // at every comparison.
+    var places = kids.map(function (el, index) {
+      var b = el.velmoraBounds;
+      return {el: el, index: index, top: b ? b[1] : parseFloat(el.style.top) || 0,
+              left: b ? b[0] : parseFloat(el.style.left) || 0};
+    });
+    places.sort(function (p, q) {
       // One row: tops within a few pixels of each other.
       return Math.abs(p.top - q.top) > 4 ? p.top - q.top : p.left - q.left;
     });
-    kids.forEach(function (el) { parent.appendChild(el); orderByPlace(el); });
+    // The elements move only where the order changes: a move is a removal
+    // and an insertion for the page and its accessibility tree.
+    var inOrder = places.every(function (p, i) { return p.index === i; });
+    places.forEach(function (p) {
+      if (!inOrder) parent.appendChild(p.el);
+      orderByPlace(p.el);
+    });
   }
 
   function showEnded() {
@@ -672,18 +692,25 @@ var VelmoraPage = (function () {
   // A text's glyph coverage, and the cells' size (advance width x ascent +
   // descent).
 
-  var textCanvas = null;
+  var textCanvas = null, textCtx = null, textFont = '';
   // The scratch canvas' context in the font; a size given clears the canvas
-  // to that size first.
+  // to that size first (which resets the context's font). The font is set
+  // only when it changes: each setting parses it.
   function textContext(font, width, height) {
-    if (!textCanvas) textCanvas = document.createElement('canvas');
+    if (!textCanvas) {
+      textCanvas = document.createElement('canvas');
+      textCtx = textCanvas.getContext('2d', {willReadFrequently: true});
+    }
     if (width !== undefined) {
       textCanvas.width = width;
       textCanvas.height = height;
+      textFont = '';
     }
-    var ctx = textCanvas.getContext('2d', {willReadFrequently: true});
-    ctx.font = font;
-    return ctx;
+    if (font !== textFont) {
+      textCtx.font = font;
+      textFont = font;
+    }
+    return textCtx;
   }
   function measureText(face, height, bold, text) {
     var ctx = textContext(cssFont(face, height, bold));
@@ -756,10 +783,12 @@ var VelmoraPage = (function () {
         clientEl.style.minHeight = height + 'px';
         return;
       }
-      el.style.left = left + 'px';
-      el.style.top = top + 'px';
-      el.style.width = width + 'px';
-      el.style.height = height + 'px';
+      // Only the edges that moved are written: each write is a value to parse.
+      var b = el.velmoraBounds || (el.velmoraBounds = [NaN, NaN, NaN, NaN]);
+      if (b[0] !== left) el.style.left = (b[0] = left) + 'px';
+      if (b[1] !== top) el.style.top = (b[1] = top) + 'px';
+      if (b[2] !== width) el.style.width = (b[2] = width) + 'px';
+      if (b[3] !== height) el.style.height = (b[3] = height) + 'px';
       if (el.velmoraInput) layoutTrack(el);
     },
     setText: function (handle, text) {
@@ -865,6 +894,7 @@ var VelmoraPage = (function () {
     show: function () {
       if (!windowEl) return;
       orderByPlace(clientEl);
+      showDueTicks();
       windowEl.hidden = false;
       placeSoon();
     },
