@@ -659,6 +659,17 @@ var VelmoraPage = (function () {
     }
   }
 
+  // An element's text: its one text node takes the new characters (a tick's
+  // time), rather than a new node in place of the old one.
+  function showText(el, text) {
+    var node = el.firstChild;
+    if (node && node === el.lastChild && node.nodeType === 3) {
+      if (node.data !== text) node.data = text;
+    } else {
+      el.textContent = text;
+    }
+  }
+
   // ---- timers -------------------------------------------------------------
   // Tick n is due at start + n * interval on the page's clock, so late ticks
   // do not push the later ones back; ticks that are already past when the
@@ -795,12 +806,12 @@ var VelmoraPage = (function () {
       var el = elements[handle];
       if (!el) return;
       if (el.tagName === 'INPUT') el.value = text;
-      else if (el.velmoraText) el.velmoraText.textContent = text;
+      else if (el.velmoraText) showText(el.velmoraText, text);
       else if (el === clientEl) {
         document.title = text;
         var caption = document.getElementById('velmora-caption');
         if (caption) caption.textContent = text;
-      } else el.textContent = text;
+      } else showText(el, text);
     },
     getText: function (handle) {
       var el = elements[handle];
