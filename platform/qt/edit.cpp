@@ -2,7 +2,11 @@
 // gives its keys to the field first.
 #include "platform/edit.h"
 
+#include <cmath>
+
 #include <QFocusEvent>
+#include <QImage>
+#include <QPainter>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProxyStyle>
@@ -22,10 +26,18 @@ namespace {
 // frame alone is drawn with the darker outline; the field's background and
 // text, the window, and the field's menu (which takes the field's palette)
 // keep their colours.
+//
+// The field's panel (its background and frame) is drawn once and kept: a
+// field is repainted whole whenever its text changes, which the time field's
+// does every tick, and the style's antialiased rounded frame is most of that
+// repaint. The kept panel is redrawn when anything the style draws it from
+// changes (size, state, palette, frame width, direction), and drawn directly
+// where the painter scales, blends otherwise, or paints at another pixel ratio.
 class FrameStyle : public QProxyStyle {
  public:
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
+    if (element == PE_PanelLineEdit && option && painter && drawKeptPanel(option, painter, widget)) return;
     if (element != PE_FrameLineEdit || !option) return QProxyStyle::drawPrimitive(element, option, painter, widget);
     const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
     QStyleOptionFrame outlined = frame ? *frame : QStyleOptionFrame();
@@ -33,6 +45,51 @@ class FrameStyle : public QProxyStyle {
     DarkenOutline(outlined.palette);
     QProxyStyle::drawPrimitive(element, &outlined, painter, widget);
   }
+
+ private:
+  struct PanelKey {
+    QSize size;
+    QStyle::State state;
+    QPalette palette;
+    int lineWidth = 0;
+    int midLineWidth = 0;
+    QStyleOptionFrame::FrameFeatures features;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    bool operator==(const PanelKey& other) const {
+      return size == other.size && state == other.state && lineWidth == other.lineWidth &&
+             midLineWidth == other.midLineWidth && features == other.features && direction == other.direction &&
+             palette == other.palette && palette.currentColorGroup() == other.palette.currentColorGroup();
+    }
+  };
+
+  bool drawKeptPanel(const QStyleOption* option, QPainter* painter, const QWidget* widget) const {
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    const QPaintDevice* device = painter->device();
+    if (!frame || !device || device->devicePixelRatio() != 1.0 || option->rect.isEmpty() ||
+        painter->compositionMode() != QPainter::CompositionMode_SourceOver || painter->opacity() != 1.0 ||
+        painter->deviceTransform().type() > QTransform::TxTranslate)
+      return false;
+    const QTransform& shift = painter->deviceTransform();
+    if (shift.dx() != std::floor(shift.dx()) || shift.dy() != std::floor(shift.dy())) return false;
+    PanelKey key{option->rect.size(), option->state, option->palette, frame->lineWidth, frame->midLineWidth,
+                 frame->features, option->direction};
+    if (panel_.isNull() || !(key == key_)) {
+      QImage image(key.size, QImage::Format_ARGB32_Premultiplied);
+      image.fill(Qt::transparent);
+      QStyleOptionFrame at = *frame;
+      at.rect = QRect(QPoint(0, 0), key.size);
+      QPainter into(&image);
+      QProxyStyle::drawPrimitive(PE_PanelLineEdit, &at, &into, widget);
+      into.end();
+      panel_ = std::move(image);
+      key_ = std::move(key);
+    }
+    painter->drawImage(option->rect.topLeft(), panel_);
+    return true;
+  }
+
+  mutable QImage panel_;
+  mutable PanelKey key_;
 };
 
 class EditWidget : public QLineEdit {
