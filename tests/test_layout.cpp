@@ -219,6 +219,38 @@ TEST_F(Layout, ThePaintedColoursAreThoseOfTheLayout) {
   }
 }
 
+// The field's frame and background are drawn once and kept between repaints:
+// what it shows must still follow its focus, its colour and its text.
+TEST_F(Layout, TheTimeFieldShowsItsFocusColourAndTextAfterEachChange) {
+  showAndActivate();
+  QWidget* field = platform::WidgetOf(form().Edit2);
+  const auto shown = [field] { return field->grab().toImage(); };
+  const QImage resting = shown();
+  const QPoint inside(field->width() - 5, field->height() / 2);  // right of the text
+
+  field->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  ASSERT_TRUE(field->hasFocus());
+  const QImage focused = shown();
+  EXPECT_NE(focused, resting) << "the focused field's frame shows the focus";
+  platform::WidgetOf(form().Edit1)->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  EXPECT_EQ(shown(), resting);
+
+  form().Edit2->SetColor(platform::clAqua);
+  EXPECT_EQ(shown().pixelColor(inside), QColor(0, 255, 255));
+  form().Edit2->SetColor(platform::clWindow);
+  EXPECT_EQ(shown(), resting);
+
+  form().Edit2->SetText("0.2");
+  const QImage other = shown();
+  EXPECT_NE(other, resting);
+  for (int x = 0; x < other.width(); ++x)  // the frame's edges stay as they were
+    for (int y : {0, other.height() - 1}) EXPECT_EQ(other.pixel(x, y), resting.pixel(x, y)) << x << "," << y;
+  form().Edit2->SetText("0.1");
+  EXPECT_EQ(shown(), resting);
+}
+
 TEST_F(Layout, ComponentsWithoutAPlaceKeepTheirSettings) {
   EXPECT_FALSE(form().Timer1->Enabled());
   EXPECT_EQ(form().Timer1->Interval(), 100);
