@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/fonts.h"
+#include "platform/high_contrast.h"
 #include "tests/support/form_fixture.h"
 #include "ui/messages.h"
 #include "platform/qt/handle.h"
@@ -220,7 +221,7 @@ TEST_F(Layout, ThePaintedColoursAreThoseOfTheLayout) {
 }
 
 // The field's frame and background are drawn once and kept between repaints:
-// what it shows must still follow its focus, its colour and its text.
+// what it shows must still follow its focus, its colour, the contrast and its text.
 TEST_F(Layout, TheTimeFieldShowsItsFocusColourAndTextAfterEachChange) {
   showAndActivate();
   QWidget* field = platform::WidgetOf(form().Edit2);
@@ -240,6 +241,11 @@ TEST_F(Layout, TheTimeFieldShowsItsFocusColourAndTextAfterEachChange) {
   form().Edit2->SetColor(platform::clAqua);
   EXPECT_EQ(shown().pixelColor(inside), QColor(0, 255, 255));
   form().Edit2->SetColor(platform::clWindow);
+  EXPECT_EQ(shown(), resting);
+
+  platform::SetHighContrast(true);  // the frame turns dark, and back
+  EXPECT_NE(shown(), resting);
+  platform::SetHighContrast(false);
   EXPECT_EQ(shown(), resting);
 
   form().Edit2->SetText("0.2");

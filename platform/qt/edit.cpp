@@ -31,7 +31,7 @@ namespace {
 // field is repainted whole whenever its text changes, which the time field's
 // does every tick, and the style's antialiased rounded frame is most of that
 // repaint. The kept panel is redrawn when anything the style draws it from
-// changes (size, state, palette, frame width, direction), and drawn directly
+// changes (size, state, palette, frame width, direction, high contrast), and drawn directly
 // where the painter scales, blends otherwise, or paints at another pixel ratio.
 class FrameStyle : public QProxyStyle {
  public:
@@ -55,9 +55,11 @@ class FrameStyle : public QProxyStyle {
     int midLineWidth = 0;
     QStyleOptionFrame::FrameFeatures features;
     Qt::LayoutDirection direction = Qt::LeftToRight;
+    bool highContrast = false;  // the frame's outline follows it (outline.h)
     bool operator==(const PanelKey& other) const {
       return size == other.size && state == other.state && lineWidth == other.lineWidth &&
              midLineWidth == other.midLineWidth && features == other.features && direction == other.direction &&
+             highContrast == other.highContrast &&
              palette == other.palette && palette.currentColorGroup() == other.palette.currentColorGroup();
     }
   };
@@ -72,7 +74,7 @@ class FrameStyle : public QProxyStyle {
     const QTransform& shift = painter->deviceTransform();
     if (shift.dx() != std::floor(shift.dx()) || shift.dy() != std::floor(shift.dy())) return false;
     PanelKey key{option->rect.size(), option->state, option->palette, frame->lineWidth, frame->midLineWidth,
-                 frame->features, option->direction};
+                 frame->features, option->direction, HighContrast()};
     if (panel_.isNull() || !(key == key_)) {
       QImage image(key.size, QImage::Format_ARGB32_Premultiplied);
       image.fill(Qt::transparent);
