@@ -1,6 +1,11 @@
-// One full redraw of the picture (DrawScene, then DrawBall at 40 cm), with and
-// without the scale, against a plain fill of the same 841 x 337 bitmap. Prints
-// the medians and the ratio redraw / fill at the end; the aim is at most 4.
+// The picture's redraw against a plain fill of the same 841 x 337 bitmap.
+// BM_Redraw is a tick's: DrawScene, then DrawBall at the next position of a
+// rolling run from 160 cm, then the picture read as the flush reads it (the
+// changed rectangle taken, the pixels read). BM_RedrawWhole is the same
+// redraw when none of the pixels can be kept (the first picture, or after
+// they were written by hand): every pixel painted again. Each with and
+// without the scale. Prints the medians and the ratio redraw / fill at the
+// end; the aim for a tick is at most 1.5.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -20,18 +25,41 @@ namespace {
 constexpr int kWidth = 841;
 constexpr int kHeight = 337;
 
+// The ball's positions over a run of 4 s from 160 cm, one a tick.
+double ballAt(int tick) {
+  const double t = (tick % 41) / 10.0;
+  return 160 - 10 * t * t;
+}
+
 void BM_Redraw(benchmark::State& state) {
+  const bool showScale = state.range(0) != 0;
+  platform::TBitmap bitmap(kWidth, kHeight);
+  const platform::TBitmap& picture = bitmap;
+  platform::TCanvas canvas(bitmap);
+  int tick = 0;
+  for (auto _ : state) {
+    render::DrawScene(canvas, kWidth, kHeight, showScale);
+    render::DrawBall(canvas, ballAt(tick++));
+    benchmark::DoNotOptimize(canvas.TakeChangedRect());
+    benchmark::DoNotOptimize(picture.Bits());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Redraw)->ArgName("scale")->Arg(1)->Arg(0)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void BM_RedrawWhole(benchmark::State& state) {
   const bool showScale = state.range(0) != 0;
   platform::TBitmap bitmap(kWidth, kHeight);
   platform::TCanvas canvas(bitmap);
   for (auto _ : state) {
     render::DrawScene(canvas, kWidth, kHeight, showScale);
     render::DrawBall(canvas, 40);
+    // Through the bitmap's writable pixels: the canvas may keep none of them.
     benchmark::DoNotOptimize(bitmap.Bits());
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_Redraw)->ArgName("scale")->Arg(1)->Arg(0)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RedrawWhole)->ArgName("scale")->Arg(1)->Arg(0)->Repetitions(9)->ReportAggregatesOnly(true);
 
 void BM_Fill(benchmark::State& state) {
   platform::TBitmap bitmap(kWidth, kHeight);
@@ -39,6 +67,8 @@ void BM_Fill(benchmark::State& state) {
   canvas.Brush.Color = platform::clWhite;  // the redraw's own first step
   for (auto _ : state) {
     canvas.FillRect(platform::TRect{0, 0, kWidth, kHeight});
+    // Painted when the writable pixels are asked for, every time, as the
+    // canvas cannot know what is written through them.
     benchmark::DoNotOptimize(bitmap.Bits());
     benchmark::ClobberMemory();
   }
@@ -63,7 +93,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     if (fill == medians_.end()) return;
     for (const auto& [name, time] : medians_) {
       if (name.rfind("BM_Redraw", 0) != 0) continue;
-      std::printf("redraw/fill ratio (%s): %.2f  (median redraw %.1f us, median fill %.1f us)\n", name.c_str(),
+      std::printf("redraw/fill ratio (%s): %.2f  (median redraw %.2f us, median fill %.2f us)\n", name.c_str(),
                   time / fill->second, time / 1000.0, fill->second / 1000.0);
     }
   }

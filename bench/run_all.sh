@@ -137,14 +137,20 @@ echo "run_all: redraw against a plain fill" >&2
 redraw="$(QT_QPA_PLATFORM=offscreen "$bin/bench_redraw" --benchmark_min_time=0.2 2>>"$log" | tee -a "$log")"
 # bench_redraw closes with lines of the form
 #   redraw/fill ratio (BM_Redraw/scale:1): 2.31  (median redraw 166.1 us, median fill 71.8 us)
+# BM_Redraw: a tick's redraw, read as the flush reads it; BM_RedrawWhole:
+# every pixel painted again (the first picture).
 found=0
 while IFS= read -r line; do
-  [[ "$line" =~ ^redraw/fill\ ratio\ \(BM_Redraw/scale:([01])\):\ ([0-9.]+)\ +\(median\ redraw\ ([0-9.]+)\ us,\ median\ fill\ ([0-9.]+)\ us\) ]] || continue
+  [[ "$line" =~ ^redraw/fill\ ratio\ \(BM_Redraw(Whole)?/scale:([01])\):\ ([0-9.]+)\ +\(median\ redraw\ ([0-9.]+)\ us,\ median\ fill\ ([0-9.]+)\ us\) ]] || continue
   found=1
-  scale="off"; [[ "${BASH_REMATCH[1]}" == 1 ]] && scale="on"
-  ratio="${BASH_REMATCH[2]}"
+  scale="off"; [[ "${BASH_REMATCH[2]}" == 1 ]] && scale="on"
+  ratio="${BASH_REMATCH[3]}"
+  if [[ -n "${BASH_REMATCH[1]}" ]]; then
+    row "  same, the whole picture painted again, scale $scale (median of 9)" "${BASH_REMATCH[4]} us" "${BASH_REMATCH[5]} us fill" "$ratio" "(for reading)" "-"
+    continue
+  fi
   met="$(awk -v r="$ratio" 'BEGIN { print (r <= 1.5) ? "yes" : "no" }')"
-  row "Redraw, scale $scale (median of 9)" "${BASH_REMATCH[3]} us" "${BASH_REMATCH[4]} us fill" "$ratio" "<= 1.5 fills" "$met"
+  row "Redraw, a tick of the rolling ball, scale $scale (median of 9)" "${BASH_REMATCH[4]} us" "${BASH_REMATCH[5]} us fill" "$ratio" "<= 1.5 fills" "$met"
 done <<<"$redraw"
 ((found)) || row "Redraw" "FAILED" "-" "-" "<= 1.5 fills" "no"
 

@@ -10,12 +10,19 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/fonts.h"
 
 namespace platform {
+
+// A run of pixels that a flood fill painted: row y, columns [left, right).
+struct TFillRun {
+  int y, left, right;
+};
+
 namespace {
 
 using i64 = std::int64_t;
@@ -83,22 +90,30 @@ int findFirst(const std::uint32_t* px, int i, int end, std::uint32_t key) {
   return end;
 }
 
+// The pixels a primitive paints on: the bitmap's words, read and written
+// without telling anyone (the canvas is the one painting).
+struct Surface {
+  std::uint32_t* bits;
+  int width, height;
+  std::uint32_t* row(int y) const { return bits + static_cast<std::size_t>(y) * width; }
+};
+
 // Span filling: each span is grown to the whole run between its bounding
 // pixels, painted, and the rows above and below are scanned for runs that
 // continue the region. A span never rescans the part of the row it came
 // from that its parent span covered, so most pixels are read once.
-// Returns the bounds of the painted pixels.
+// Every painted run goes to `runs`; returns the bounds of the painted pixels.
 template <bool Border>
-TRect spanFill(TBitmap& bmp, int x, int y, std::uint32_t key, std::uint32_t fill) {
+TRect spanFill(const Surface& bmp, int x, int y, std::uint32_t key, std::uint32_t fill, std::vector<TFillRun>& runs) {
   // A pixel belongs to the region when it is not the border colour (border
   // mode) or is the surface colour (surface mode).
   auto inside = [key](std::uint32_t p) { return sameRgb(p, key) != Border; };
 
-  if (!bmp.Contains(x, y) || !inside(bmp.Scanline(y)[x])) return {};
+  const int w = bmp.width, h = bmp.height;
+  if (x < 0 || y < 0 || x >= w || y >= h || !inside(bmp.row(y)[x])) return {};
   if (!Border && sameRgb(key, fill)) return {};  // the surface would not change
   TRect painted{x, y, x + 1, y + 1};
 
-  const int w = bmp.Width(), h = bmp.Height();
   // Painted pixels may look like unpainted region pixels (the brush colour
   // may already be there), so painted spans are marked apart, one bit per
   // pixel. Spans are whole runs, so one bit tells whether a run is done.
@@ -142,7 +157,7 @@ TRect spanFill(TBitmap& bmp, int x, int y, std::uint32_t key, std::uint32_t fill
   // Pushes every run of region pixels of row `row` within [l, r] that is not
   // painted yet, as a child of the span [pl, pr] of row `from`.
   auto scan = [&](int row, int l, int r, int from, int pl, int pr) {
-    const std::uint32_t* px = bmp.Scanline(row);
+    const std::uint32_t* px = bmp.row(row);
     int i = l;
     while (i <= r) {
       i = findFirst<!Border>(px, i, r + 1, key);  // the next region pixel
@@ -157,12 +172,13 @@ TRect spanFill(TBitmap& bmp, int x, int y, std::uint32_t key, std::uint32_t fill
     const Span s = stack.back();
     stack.pop_back();
     if (isDone(s.y, s.a)) continue;
-    std::uint32_t* px = bmp.Scanline(s.y);
+    std::uint32_t* px = bmp.row(s.y);
     int l = s.a, r = s.b;
     while (l > 0 && inside(px[l - 1])) --l;
     r = findFirst<Border>(px, r + 1, w, key) - 1;
     fillWords(px + l, static_cast<std::size_t>(r - l + 1), fill);
     markDone(s.y, l, r);
+    runs.push_back({s.y, l, r + 1});
     painted = painted.united(TRect{l, s.y, r + 1, s.y + 1});
 
     const int d = s.y - s.from;  // the direction the fill came in, or 0
@@ -180,94 +196,19 @@ TRect spanFill(TBitmap& bmp, int x, int y, std::uint32_t key, std::uint32_t fill
   return painted;
 }
 
-}  // namespace
-
-// ---- TBitmap ---------------------------------------------------------------
-
-TBitmap::TBitmap(int width, int height)
-    : width_(std::max(width, 0)),
-      height_(std::max(height, 0)),
-      pixels_(static_cast<std::size_t>(width_) * height_, 0xFFFFFFFFu) {
-  if (width_ == 0 || height_ == 0) width_ = height_ = 0;
-}
-
-TColor TBitmap::Pixel(int x, int y) const {
-  assert(Contains(x, y) && "TBitmap::Pixel outside the bitmap; PixelOr names a colour for outside");
-  return FromWord(Scanline(y)[x]);
-}
-
-TColor TBitmap::PixelOr(int x, int y, TColor outside) const { return Contains(x, y) ? Pixel(x, y) : outside; }
-
-void TBitmap::SetPixel(int x, int y, TColor color) {
-  if (Contains(x, y)) Scanline(y)[x] = ToWord(color);
-}
-
-std::uint32_t TBitmap::ToWord(TColor color) {
-  color = ColorToRGB(color);
-  return 0xFF000000u | (static_cast<std::uint32_t>(color.red()) << 16) |
-         (static_cast<std::uint32_t>(color.green()) << 8) | static_cast<std::uint32_t>(color.blue());
-}
-
-TColor TBitmap::FromWord(std::uint32_t word) {
-  return RGB(static_cast<int>((word >> 16) & 0xFF), static_cast<int>((word >> 8) & 0xFF),
-             static_cast<int>(word & 0xFF));
-}
-
-// ---- TFont -----------------------------------------------------------------
-
-int TFont::PixelHeight() const {
-  // Size * 96 / 72 rounded to nearest, halves away from zero.
-  const i64 scaled = static_cast<i64>(Size) * 96;
-  return static_cast<int>(scaled >= 0 ? (scaled + 36) / 72 : -((-scaled + 36) / 72));
-}
-
-// ---- TCanvas ---------------------------------------------------------------
-
-TCanvas::TCanvas(TBitmap& bitmap) : bitmap_(&bitmap), changes_(TRect{0, 0, bitmap.Width(), bitmap.Height()}) {}
-
-TRect TCanvas::TakeChangedRect() { return changes_.TakeChanged(); }
-
-void TCanvas::changed(TStroke stroke) {
-  const TRect whole{0, 0, bitmap_->Width(), bitmap_->Height()};
-  stroke.box = stroke.box.intersected(whole);
-  if (stroke.box.isEmpty()) stroke.box = TRect{};
-  const bool startsOver = stroke.kind == TStroke::Kind::kFill && stroke.box == whole;
-  changes_.Record(std::move(stroke), startsOver);
-  if (OnChange) OnChange();
-}
-
-void TCanvas::fillClipped(const TRect& rect, std::uint32_t word) {
-  TBitmap& bmp = *bitmap_;
-  const auto [left, top, right, bottom] = rect.intersected(TRect{0, 0, bmp.Width(), bmp.Height()});
+// Fills the part of rect inside clip (which lies inside the surface).
+void fillClipped(const Surface& bmp, const TRect& clip, const TRect& rect, std::uint32_t word) {
+  const auto [left, top, right, bottom] = rect.intersected(clip);
   if (left >= right || top >= bottom) return;
-  if (left == 0 && right == bmp.Width()) {  // whole rows: one run
-    fillWords(bmp.Scanline(top), static_cast<std::size_t>(bottom - top) * bmp.Width(), word);
+  if (left == 0 && right == bmp.width) {  // whole rows: one run
+    fillWords(bmp.row(top), static_cast<std::size_t>(bottom - top) * bmp.width, word);
     return;
   }
-  for (int y = top; y < bottom; ++y) fillWords(bmp.Scanline(y) + left, static_cast<std::size_t>(right - left), word);
+  for (int y = top; y < bottom; ++y) fillWords(bmp.row(y) + left, static_cast<std::size_t>(right - left), word);
 }
 
-void TCanvas::FillRect(const TRect& rect) {
-  const std::uint32_t word = TBitmap::ToWord(Brush.Color);
-  fillClipped(rect, word);
-  changed({TStroke::Kind::kFill, {rect.Left, rect.Top, rect.Right, rect.Bottom, word}, {}, rect});
-}
-
-void TCanvas::MoveTo(int x, int y) { penPos_ = TPoint{x, y}; }
-
-void TCanvas::LineTo(int x, int y) {
-  TBitmap& bmp = *bitmap_;
-  const i64 x0 = penPos_.x, y0 = penPos_.y;
-  const i64 x1 = x, y1 = y;
-  penPos_ = TPoint{x, y};
-  const std::uint32_t word = TBitmap::ToWord(Pen.Color);
-  const i64 w = bmp.Width(), h = bmp.Height();
-  // The pixels lie between the two ends.
-  const TStroke stroke{TStroke::Kind::kLine, {x0, y0, x1, y1, word}, {},
-                       TRect{static_cast<int>(std::min(x0, x1)), static_cast<int>(std::min(y0, y1)),
-                             static_cast<int>(std::min<i64>(std::max(x0, x1) + 1, INT32_MAX)),
-                             static_cast<int>(std::min<i64>(std::max(y0, y1) + 1, INT32_MAX))}};
-
+// LineTo's pixels from (x0, y0) to (x1, y1), inside clip.
+void paintLine(const Surface& bmp, const TRect& clip, i64 x0, i64 y0, i64 x1, i64 y1, std::uint32_t word) {
   if (y0 == y1 || x0 == x1) {
     // A straight run, start included, end excluded: [lo, hi) along its axis.
     const bool horizontal = (y0 == y1);
@@ -275,19 +216,16 @@ void TCanvas::LineTo(int x, int y) {
     i64 lo = a < b ? a : b + 1;
     i64 hi = a < b ? b : a + 1;
     const i64 fixed = horizontal ? y0 : x0;
-    const i64 extent = horizontal ? w : h;
-    const i64 across = horizontal ? h : w;
-    lo = std::max<i64>(lo, 0);
-    hi = std::min<i64>(hi, extent);
-    if (fixed >= 0 && fixed < across && lo < hi) {
+    lo = std::max<i64>(lo, horizontal ? clip.Left : clip.Top);
+    hi = std::min<i64>(hi, horizontal ? clip.Right : clip.Bottom);
+    const bool across = horizontal ? fixed >= clip.Top && fixed < clip.Bottom : fixed >= clip.Left && fixed < clip.Right;
+    if (across && lo < hi) {
       if (horizontal) {
-        std::uint32_t* row = bmp.Scanline(static_cast<int>(fixed));
-        fillWords(row + lo, static_cast<std::size_t>(hi - lo), word);
+        fillWords(bmp.row(static_cast<int>(fixed)) + lo, static_cast<std::size_t>(hi - lo), word);
       } else {
-        for (i64 row = lo; row < hi; ++row) bmp.Scanline(static_cast<int>(row))[fixed] = word;
+        for (i64 row = lo; row < hi; ++row) bmp.row(static_cast<int>(row))[fixed] = word;
       }
     }
-    changed(stroke);
     return;
   }
 
@@ -302,91 +240,73 @@ void TCanvas::LineTo(int x, int y) {
   const i64 minorStep = xMajor ? (dy < 0 ? -1 : 1) : (dx < 0 ? -1 : 1);
   const i64 majorStart = xMajor ? x0 : y0;
   const i64 minorStart = xMajor ? y0 : x0;
-  const i64 majorExtent = xMajor ? w : h;
-  const i64 minorExtent = xMajor ? h : w;
+  const i64 majorLo = xMajor ? clip.Left : clip.Top, majorHi = xMajor ? clip.Right : clip.Bottom;
+  const i64 minorLo = xMajor ? clip.Top : clip.Left, minorHi = xMajor ? clip.Bottom : clip.Right;
 
   // Clip along the major axis exactly; the minor axis is checked per pixel
-  // (at most one bitmap side's worth of steps remain).
+  // (at most one clip side's worth of steps remain).
   i64 tFirst = 0, tLast = major - 1;
   if (majorStep > 0) {
-    tFirst = std::max(tFirst, -majorStart);
-    tLast = std::min(tLast, majorExtent - 1 - majorStart);
+    tFirst = std::max(tFirst, majorLo - majorStart);
+    tLast = std::min(tLast, majorHi - 1 - majorStart);
   } else {
-    tFirst = std::max(tFirst, majorStart - (majorExtent - 1));
-    tLast = std::min(tLast, majorStart);
+    tFirst = std::max(tFirst, majorStart - (majorHi - 1));
+    tLast = std::min(tLast, majorStart - majorLo);
   }
-  if (tFirst <= tLast) {
-    // offset = ceil(num / den) kept as offset*den - num = rem, 0 <= rem < den.
-    const i64 den = 2 * major;
-    const __int128 num = static_cast<__int128>(2 * tFirst) * minor - major;
-    __int128 q = -num / den;  // floor(-num / den), den > 0
-    if ((-num) % den != 0 && -num < 0) --q;
-    i64 offset = static_cast<i64>(-q);
-    i64 rem = static_cast<i64>(static_cast<__int128>(offset) * den - num);
-    // When both ends lie inside across the major axis, so does every pixel
-    // between them: then no pixel needs a test of its own.
-    const i64 minorEnd = minorStart + minorStep * minor;
-    if (std::min(minorStart, minorEnd) >= 0 && std::max(minorStart, minorEnd) < minorExtent) {
-      const std::ptrdiff_t row = bmp.Width();
-      const std::ptrdiff_t alongMajor = xMajor ? majorStep : majorStep * row;
-      const std::ptrdiff_t alongMinor = xMajor ? minorStep * row : minorStep;
-      const i64 a = majorStart + majorStep * tFirst, b = minorStart + minorStep * offset;
-      std::uint32_t* const bits = bmp.Bits();
-      std::ptrdiff_t at = xMajor ? b * row + a : a * row + b;
-      for (i64 t = tFirst; t <= tLast; ++t, at += alongMajor) {
-        bits[at] = word;
-        rem -= 2 * minor;
-        if (rem < 0) {
-          at += alongMinor;
-          rem += den;
-        }
-      }
-      changed(stroke);
-      return;
-    }
-    for (i64 t = tFirst; t <= tLast; ++t) {
-      const i64 a = majorStart + majorStep * t;
-      const i64 b = minorStart + minorStep * offset;
-      if (b >= 0 && b < minorExtent) {
-        if (xMajor)
-          bmp.Scanline(static_cast<int>(b))[a] = word;
-        else
-          bmp.Scanline(static_cast<int>(a))[b] = word;
-      }
+  if (tFirst > tLast) return;
+  // offset = ceil(num / den) kept as offset*den - num = rem, 0 <= rem < den.
+  const i64 den = 2 * major;
+  const __int128 num = static_cast<__int128>(2 * tFirst) * minor - major;
+  __int128 q = -num / den;  // floor(-num / den), den > 0
+  if ((-num) % den != 0 && -num < 0) --q;
+  i64 offset = static_cast<i64>(-q);
+  i64 rem = static_cast<i64>(static_cast<__int128>(offset) * den - num);
+  // When both ends lie inside across the major axis, so does every pixel
+  // between them: then no pixel needs a test of its own.
+  const i64 minorEnd = minorStart + minorStep * minor;
+  if (std::min(minorStart, minorEnd) >= minorLo && std::max(minorStart, minorEnd) < minorHi) {
+    const std::ptrdiff_t row = bmp.width;
+    const std::ptrdiff_t alongMajor = xMajor ? majorStep : majorStep * row;
+    const std::ptrdiff_t alongMinor = xMajor ? minorStep * row : minorStep;
+    const i64 a = majorStart + majorStep * tFirst, b = minorStart + minorStep * offset;
+    std::uint32_t* const bits = bmp.bits;
+    std::ptrdiff_t at = xMajor ? b * row + a : a * row + b;
+    for (i64 t = tFirst; t <= tLast; ++t, at += alongMajor) {
+      bits[at] = word;
       rem -= 2 * minor;
       if (rem < 0) {
-        ++offset;
+        at += alongMinor;
         rem += den;
       }
     }
-  }
-  changed(stroke);
-}
-
-void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
-  const std::uint32_t key = TBitmap::ToWord(color), fill = TBitmap::ToWord(Brush.Color);
-  const TRect painted = style == TFillStyle::fsBorder ? spanFill<true>(*bitmap_, x, y, key, fill)
-                                                      : spanFill<false>(*bitmap_, x, y, key, fill);
-  changed({TStroke::Kind::kFloodFill, {x, y, key, style == TFillStyle::fsBorder, fill}, {}, painted});
-}
-
-void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-  TBitmap& bmp = *bitmap_;
-  const i64 w = static_cast<i64>(x2) - x1;
-  const i64 h = static_cast<i64>(y2) - y1;
-  // Rows of the box that are visible; columns are clipped per row.
-  const i64 jFirst = std::max<i64>(0, -static_cast<i64>(y1));
-  const i64 jLast = std::min<i64>(h - 1, static_cast<i64>(bmp.Height()) - 1 - y1);
-  const std::uint32_t penWord = TBitmap::ToWord(Pen.Color);
-  const std::uint32_t brushWord = TBitmap::ToWord(Brush.Color);
-  const TStroke stroke{TStroke::Kind::kEllipse,
-                       {x1, y1, x2, y2, penWord, brushWord},
-                       {},
-                       TRect{x1, y1, x2, y2}};
-  if (w <= 0 || h <= 0 || jFirst > jLast || x2 <= 0 || x1 >= bmp.Width()) {
-    changed(stroke);
     return;
   }
+  for (i64 t = tFirst; t <= tLast; ++t) {
+    const i64 a = majorStart + majorStep * t;
+    const i64 b = minorStart + minorStep * offset;
+    if (b >= minorLo && b < minorHi) {
+      if (xMajor)
+        bmp.row(static_cast<int>(b))[a] = word;
+      else
+        bmp.row(static_cast<int>(a))[b] = word;
+    }
+    rem -= 2 * minor;
+    if (rem < 0) {
+      ++offset;
+      rem += den;
+    }
+  }
+}
+
+// The ellipse inscribed in (x1, y1)-(x2, y2), inside clip.
+void paintEllipse(const Surface& bmp, const TRect& clip, i64 x1, i64 y1, i64 x2, i64 y2, std::uint32_t penWord,
+                  std::uint32_t brushWord) {
+  const i64 w = x2 - x1;
+  const i64 h = y2 - y1;
+  // Rows of the box that are visible; columns are clipped per row.
+  const i64 jFirst = std::max<i64>(0, clip.Top - y1);
+  const i64 jLast = std::min<i64>(h - 1, clip.Bottom - 1 - y1);
+  if (w <= 0 || h <= 0 || jFirst > jLast || x2 <= clip.Left || x1 >= clip.Right) return;
 
   // Row j of the box covers the columns l(j) .. w-1-l(j) (box-relative): the
   // pixels whose centres lie inside the ellipse through the box's edges,
@@ -419,18 +339,17 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     return std::min(l, (w - 1) / 2);
   };
 
-  const i64 bmpW = bmp.Width();
   // Paints box-relative columns [a, b] of a bitmap row, clipped.
   auto paint = [&](std::uint32_t* row, i64 a, i64 b, std::uint32_t word) {
-    a = std::max<i64>(a + x1, 0);
-    b = std::min<i64>(b + x1, bmpW - 1);
+    a = std::max<i64>(a + x1, clip.Left);
+    b = std::min<i64>(b + x1, clip.Right - 1);
     if (a <= b) fillWords(row + a, static_cast<std::size_t>(b - a + 1), word);
   };
 
   i64 above = spanLeft(jFirst - 1), here = spanLeft(jFirst);
   for (i64 j = jFirst; j <= jLast; ++j) {
     const i64 below = spanLeft(j + 1);
-    std::uint32_t* row = bmp.Scanline(static_cast<int>(y1 + j));
+    std::uint32_t* row = bmp.row(static_cast<int>(y1 + j));
     const i64 l = here, r = w - 1 - here;
     // A pixel of the row is inside when both vertical neighbours are in the
     // ellipse and it is not the row's first or last; the rest is outline.
@@ -446,7 +365,211 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     above = here;
     here = below;
   }
-  changed(stroke);
+}
+
+int clampToInt(i64 v) { return static_cast<int>(std::clamp<i64>(v, INT32_MIN, INT32_MAX)); }
+
+// A text's cells in the brush colour, then its glyph runs in the font
+// colour, the first cell's top-left corner at (x, y), inside clip.
+void paintText(const Surface& bmp, const TRect& clip, i64 x, i64 y, const TGlyphMask& r, std::uint32_t background,
+               std::uint32_t ink) {
+  fillClipped(bmp, clip,
+              TRect{clampToInt(x), clampToInt(y), clampToInt(x + r.width), clampToInt(y + r.height)}, background);
+  for (const TGlyphRun& run : r.runs) {
+    const i64 row = y + run.dy;
+    if (row < clip.Top || row >= clip.Bottom) continue;
+    const i64 from = std::max<i64>(x + run.dx, clip.Left);
+    const i64 to = std::min<i64>(x + run.dx + run.length, clip.Right);
+    if (from < to) fillWords(bmp.row(static_cast<int>(row)) + from, static_cast<std::size_t>(to - from), ink);
+  }
+}
+
+bool sameGlyphs(const TGlyphText* a, const TGlyphText* b) {
+  if (a == b) return true;
+  if (!a || !b || a->mask.width != b->mask.width || a->mask.height != b->mask.height ||
+      a->mask.runs.size() != b->mask.runs.size())
+    return false;
+  for (std::size_t i = 0; i < a->mask.runs.size(); ++i) {
+    const TGlyphRun &p = a->mask.runs[i], &q = b->mask.runs[i];
+    if (p.dy != q.dy || p.dx != q.dx || p.length != q.length) return false;
+  }
+  return true;
+}
+
+// Operations recorded and not painted beyond this many are painted at once,
+// so a picture that nobody reads keeps no more than this.
+constexpr std::size_t kMaxRecorded = 4096;
+// A picture drawn without ever starting over keeps this many of its
+// operations; then its start counts as unknown.
+constexpr std::size_t kMaxPainted = 1024;
+
+}  // namespace
+
+// One recorded operation: its stroke (kind, inputs, the box it may paint),
+// the glyphs of a text, and the runs that a flood fill painted when it last
+// ran, which stay true as long as every operation before it is the same.
+struct TCanvas::Op {
+  explicit Op(TStroke drawn = {}) : stroke(std::move(drawn)) {}
+
+  TStroke stroke;
+  bool startsOver = false;  // a fill of every pixel in one colour
+  std::shared_ptr<const TGlyphText> glyphs;
+  std::vector<TFillRun> runs;
+
+  bool SameAs(const Op& other) const {
+    return stroke.SameAs(other.stroke) &&
+           (stroke.kind != TStroke::Kind::kText || sameGlyphs(glyphs.get(), other.glyphs.get()));
+  }
+};
+
+// ---- TBitmap ---------------------------------------------------------------
+
+TBitmap::TBitmap(int width, int height)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(static_cast<std::size_t>(width_) * height_, 0xFFFFFFFFu) {
+  if (width_ == 0 || height_ == 0) width_ = height_ = 0;
+}
+
+TBitmap::TBitmap(const TBitmap& other) : width_(other.width_), height_(other.height_) {
+  other.settle();
+  pixels_ = other.pixels_;
+}
+
+TBitmap::TBitmap(TBitmap&& other) noexcept : width_(other.width_), height_(other.height_) {
+  other.settle();
+  pixels_ = std::move(other.pixels_);
+  other.pixels_.clear();
+  other.width_ = other.height_ = 0;
+  ++other.version_;
+}
+
+TBitmap& TBitmap::operator=(const TBitmap& other) {
+  if (this == &other) return *this;
+  other.settle();
+  mutablePixels();
+  width_ = other.width_;
+  height_ = other.height_;
+  pixels_ = other.pixels_;
+  return *this;
+}
+
+TBitmap& TBitmap::operator=(TBitmap&& other) noexcept {
+  if (this == &other) return *this;
+  other.settle();
+  mutablePixels();
+  width_ = other.width_;
+  height_ = other.height_;
+  pixels_ = std::move(other.pixels_);
+  other.pixels_.clear();
+  other.width_ = other.height_ = 0;
+  ++other.version_;
+  return *this;
+}
+
+TBitmap::~TBitmap() {
+  // A canvas that outlives its bitmap has nothing left to paint on.
+  if (pending_) pending_->recorded_.clear();
+}
+
+void TBitmap::settlePending() const { pending_->settle(); }
+
+TColor TBitmap::Pixel(int x, int y) const {
+  assert(Contains(x, y) && "TBitmap::Pixel outside the bitmap; PixelOr names a colour for outside");
+  return FromWord(Scanline(y)[x]);
+}
+
+TColor TBitmap::PixelOr(int x, int y, TColor outside) const { return Contains(x, y) ? Pixel(x, y) : outside; }
+
+void TBitmap::SetPixel(int x, int y, TColor color) {
+  if (Contains(x, y)) Scanline(y)[x] = ToWord(color);
+}
+
+std::uint32_t TBitmap::ToWord(TColor color) {
+  color = ColorToRGB(color);
+  return 0xFF000000u | (static_cast<std::uint32_t>(color.red()) << 16) |
+         (static_cast<std::uint32_t>(color.green()) << 8) | static_cast<std::uint32_t>(color.blue());
+}
+
+TColor TBitmap::FromWord(std::uint32_t word) {
+  return RGB(static_cast<int>((word >> 16) & 0xFF), static_cast<int>((word >> 8) & 0xFF),
+             static_cast<int>(word & 0xFF));
+}
+
+// ---- TFont -----------------------------------------------------------------
+
+int TFont::PixelHeight() const {
+  // Size * 96 / 72 rounded to nearest, halves away from zero.
+  const i64 scaled = static_cast<i64>(Size) * 96;
+  return static_cast<int>(scaled >= 0 ? (scaled + 36) / 72 : -((-scaled + 36) / 72));
+}
+
+// ---- TCanvas: recording ----------------------------------------------------
+
+TCanvas::TCanvas(TBitmap& bitmap) : bitmap_(&bitmap), changes_(TRect{0, 0, bitmap.Width(), bitmap.Height()}) {}
+
+TCanvas::~TCanvas() {
+  if (recorded_.empty()) return;  // also when the bitmap went first
+  try {
+    settle();
+  } catch (...) {  // for want of memory the pixels stay as they were
+    bitmap_->pending_ = nullptr;
+  }
+}
+
+TRect TCanvas::TakeChangedRect() {
+  settle();
+  return changes_.TakeChanged();
+}
+
+void TCanvas::record(Op op) {
+  TBitmap& bmp = *bitmap_;
+  // Another canvas's operations on the same bitmap came first.
+  if (bmp.pending_ && bmp.pending_ != this) bmp.pending_->settle();
+  const TRect whole{0, 0, bmp.Width(), bmp.Height()};
+  TStroke& stroke = op.stroke;
+  stroke.box = stroke.box.intersected(whole);
+  if (stroke.box.isEmpty()) stroke.box = TRect{};
+  op.startsOver = stroke.kind == TStroke::Kind::kFill && stroke.box == whole;
+  recorded_.push_back(std::move(op));
+  bmp.pending_ = this;
+  if (recorded_.size() >= kMaxRecorded) settle();
+  if (OnChange) OnChange();
+}
+
+void TCanvas::FillRect(const TRect& rect) {
+  const std::uint32_t word = TBitmap::ToWord(Brush.Color);
+  record(Op(TStroke{TStroke::Kind::kFill, {rect.Left, rect.Top, rect.Right, rect.Bottom, word}, {}, rect}));
+}
+
+void TCanvas::MoveTo(int x, int y) { penPos_ = TPoint{x, y}; }
+
+void TCanvas::LineTo(int x, int y) {
+  const i64 x0 = penPos_.x, y0 = penPos_.y;
+  const i64 x1 = x, y1 = y;
+  penPos_ = TPoint{x, y};
+  // The pixels lie between the two ends.
+  record(Op(TStroke{TStroke::Kind::kLine, {x0, y0, x1, y1, TBitmap::ToWord(Pen.Color)}, {},
+           TRect{static_cast<int>(std::min(x0, x1)), static_cast<int>(std::min(y0, y1)),
+                 static_cast<int>(std::min<i64>(std::max(x0, x1) + 1, INT32_MAX)),
+                 static_cast<int>(std::min<i64>(std::max(y0, y1) + 1, INT32_MAX))}}));
+}
+
+void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
+  const std::uint32_t key = TBitmap::ToWord(color), fill = TBitmap::ToWord(Brush.Color);
+  // Which pixels it paints is known once it has run; until then it may
+  // reach any of them.
+  record(Op(TStroke{TStroke::Kind::kFloodFill,
+           {x, y, key, style == TFillStyle::fsBorder, fill},
+           {},
+           TRect{0, 0, bitmap_->Width(), bitmap_->Height()}}));
+}
+
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+  record(Op(TStroke{TStroke::Kind::kEllipse,
+           {x1, y1, x2, y2, TBitmap::ToWord(Pen.Color), TBitmap::ToWord(Brush.Color)},
+           {},
+           TRect{x1, y1, x2, y2}}));
 }
 
 // ---- TextOut ---------------------------------------------------------------
@@ -455,7 +578,8 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
 // text is therefore asked of the glyph source once, as a mask of pixel runs,
 // and every TextOut then paints those runs in the font colour on the bitmap
 // itself, clipped like the other primitives. That keeps the toolkit's painter
-// out of every redraw (it cost more than the labels' pixels).
+// out of every redraw (it cost more than the labels' pixels). The operation
+// keeps the glyphs as they were when it was drawn.
 
 namespace {
 
@@ -464,8 +588,6 @@ TGlyphFont glyphFontOf(const TFont& font) {
                     font.Bold};
 }
 
-int clampToInt(i64 v) { return static_cast<int>(std::clamp<i64>(v, INT32_MIN, INT32_MAX)); }
-
 }  // namespace
 
 int TCanvas::TextWidth(const std::string& text) const { return GlyphsOf(glyphFontOf(Font), text).mask.width; }
@@ -473,28 +595,138 @@ int TCanvas::TextWidth(const std::string& text) const { return GlyphsOf(glyphFon
 int TCanvas::TextHeight(const std::string& text) const { return GlyphsOf(glyphFontOf(Font), text).mask.height; }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
-  TBitmap& bmp = *bitmap_;
   const TGlyphFont font = glyphFontOf(Font);
   const TGlyphText& glyphs = GlyphsOf(font, text);
-  const TGlyphMask& r = glyphs.mask;
-  // The solid brush paints the character cells first; the glyphs go on top
-  // with their cell's top at y.
-  const std::uint32_t background = TBitmap::ToWord(Brush.Color);
-  fillClipped(TRect{x, y, clampToInt(i64{x} + r.width), clampToInt(i64{y} + r.height)}, background);
-  const std::uint32_t ink = TBitmap::ToWord(Font.Color);
-  for (const TGlyphRun& run : r.runs) {
-    const i64 row = i64{y} + run.dy;
-    if (row < 0 || row >= bmp.Height()) continue;
-    const i64 from = std::max<i64>(i64{x} + run.dx, 0);
-    const i64 to = std::min<i64>(i64{x} + run.dx + run.length, bmp.Width());
-    if (from < to) fillWords(bmp.Scanline(static_cast<int>(row)) + from, static_cast<std::size_t>(to - from), ink);
-  }
+  // The previous picture's same text shares its glyphs; the source's own
+  // list may let them go before the picture is painted.
+  std::string key = font.name + '\0' + text;
+  std::shared_ptr<const TGlyphText> kept;
+  for (const std::vector<Op>* ops : {&recorded_, &painted_})
+    for (const Op& op : *ops)
+      if (!kept && op.glyphs && op.stroke.args[4] == font.pixelSize && op.stroke.args[5] == font.bold &&
+          op.stroke.text == key && sameGlyphs(op.glyphs.get(), &glyphs))
+        kept = op.glyphs;
+  if (!kept) kept = std::make_shared<const TGlyphText>(glyphs);
   const TRect& b = glyphs.bounds;
-  changed({TStroke::Kind::kText,
-           {x, y, background, ink, font.pixelSize, font.bold},
-           font.name + '\0' + text,
-           TRect{clampToInt(i64{x} + b.Left), clampToInt(i64{y} + b.Top), clampToInt(i64{x} + b.Right),
-                 clampToInt(i64{y} + b.Bottom)}});
+  Op op(TStroke{TStroke::Kind::kText,
+         {x, y, TBitmap::ToWord(Brush.Color), TBitmap::ToWord(Font.Color), font.pixelSize, font.bold},
+         std::move(key),
+         TRect{clampToInt(i64{x} + b.Left), clampToInt(i64{y} + b.Top), clampToInt(i64{x} + b.Right),
+               clampToInt(i64{y} + b.Bottom)}});
+  op.glyphs = std::move(kept);
+  record(std::move(op));
+}
+
+// ---- TCanvas: painting -----------------------------------------------------
+
+void TCanvas::paint(Op& op, const TRect& clip) {
+  TBitmap& bmp = *bitmap_;
+  const Surface surface{bmp.pixels_.data(), bmp.Width(), bmp.Height()};
+  const auto& a = op.stroke.args;
+  switch (op.stroke.kind) {
+    case TStroke::Kind::kFill:
+      fillClipped(surface, clip, op.stroke.box, static_cast<std::uint32_t>(a[4]));
+      break;
+    case TStroke::Kind::kLine:
+      paintLine(surface, clip, a[0], a[1], a[2], a[3], static_cast<std::uint32_t>(a[4]));
+      break;
+    case TStroke::Kind::kEllipse:
+      paintEllipse(surface, clip, a[0], a[1], a[2], a[3], static_cast<std::uint32_t>(a[4]),
+                   static_cast<std::uint32_t>(a[5]));
+      break;
+    case TStroke::Kind::kText:
+      paintText(surface, clip, a[0], a[1], op.glyphs->mask, static_cast<std::uint32_t>(a[2]),
+                static_cast<std::uint32_t>(a[3]));
+      break;
+    case TStroke::Kind::kFloodFill: {
+      // Always the whole fill: its region is bounded by pixels anywhere.
+      const int x = static_cast<int>(a[0]), y = static_cast<int>(a[1]);
+      const auto key = static_cast<std::uint32_t>(a[2]), fill = static_cast<std::uint32_t>(a[4]);
+      op.runs.clear();
+      op.stroke.box = a[3] ? spanFill<true>(surface, x, y, key, fill, op.runs)
+                           : spanFill<false>(surface, x, y, key, fill, op.runs);
+      break;
+    }
+    case TStroke::Kind::kUnknown:
+      break;
+  }
+}
+
+// Paints what is recorded. Without a fill of the whole picture among it,
+// every operation is painted in turn on the pixels as they stand. With one,
+// the picture from the last such fill on is compared with the one that the
+// pixels show: up to the first operation that differs the two paint the same
+// pixels, and after it only the pixels inside the boxes of either picture's
+// remaining operations can differ, so only that rectangle is painted again,
+// every operation clipped to it. A flood fill before the difference paints
+// the runs it painted last time; one after it runs again, on the whole
+// picture, as everything does then.
+void TCanvas::settle() {
+  TBitmap& bmp = *bitmap_;
+  if (bmp.pending_ == this) bmp.pending_ = nullptr;
+  if (recorded_.empty()) return;
+  const TRect whole{0, 0, bmp.Width(), bmp.Height()};
+  if (bmp.version_ != paintedVersion_) {  // written by someone else since
+    painted_.clear();
+    Op unknown;
+    unknown.stroke.args[0] = ++unknowns_;  // equal to no operation
+    unknown.stroke.box = whole;
+    painted_.push_back(std::move(unknown));
+  }
+
+  std::size_t start = recorded_.size();
+  while (start > 0 && !recorded_[start - 1].startsOver) --start;
+  if (start == 0) {
+    // On top of the pixels as they stand.
+    for (Op& op : recorded_) paint(op, whole);
+    if (painted_.size() + recorded_.size() > kMaxPainted) {
+      painted_.resize(1);
+      painted_[0].stroke.args[0] = ++unknowns_;
+      painted_[0].stroke.kind = TStroke::Kind::kUnknown;
+      painted_[0].stroke.box = whole;
+      painted_[0].runs.clear();
+      painted_[0].glyphs.reset();
+    }
+    for (Op& op : recorded_) {
+      changes_.Record(op.stroke, op.startsOver);
+      painted_.push_back(std::move(op));
+    }
+  } else {
+    // Starts over: the operations before the last whole fill leave no trace.
+    std::vector<Op> next(std::make_move_iterator(recorded_.begin() + static_cast<std::ptrdiff_t>(start - 1)),
+                         std::make_move_iterator(recorded_.end()));
+    std::size_t same = 0;
+    while (same < next.size() && same < painted_.size() && next[same].SameAs(painted_[same])) ++same;
+    bool again = false;  // a flood fill comes after the difference
+    TRect clip{};
+    for (std::size_t i = same; i < painted_.size(); ++i) clip = clip.united(painted_[i].stroke.box);
+    for (std::size_t i = same; i < next.size(); ++i) {
+      again = again || next[i].stroke.kind == TStroke::Kind::kFloodFill;
+      clip = clip.united(next[i].stroke.box);
+    }
+    if (again) clip = whole;
+    for (std::size_t i = 0; i < next.size(); ++i) {
+      Op& op = next[i];
+      if (i < same && op.stroke.kind == TStroke::Kind::kFloodFill) {
+        // The same fill on the same pixels: the same runs.
+        op.runs = std::move(painted_[i].runs);
+        op.stroke.box = painted_[i].stroke.box;
+        if (clip.intersected(op.stroke.box).isEmpty()) continue;
+        const Surface surface{bmp.pixels_.data(), bmp.Width(), bmp.Height()};
+        const auto fill = static_cast<std::uint32_t>(op.stroke.args[4]);
+        for (const TFillRun& run : op.runs)
+          if (run.y >= clip.Top && run.y < clip.Bottom)
+            fillClipped(surface, clip, TRect{run.left, run.y, run.right, run.y + 1}, fill);
+        continue;
+      }
+      if (clip.isEmpty()) continue;
+      if (op.stroke.kind == TStroke::Kind::kFloodFill || !clip.intersected(op.stroke.box).isEmpty()) paint(op, clip);
+    }
+    painted_ = std::move(next);
+    for (const Op& op : painted_) changes_.Record(op.stroke, op.startsOver);
+  }
+  recorded_.clear();
+  paintedVersion_ = ++bmp.version_;
 }
 
 }  // namespace platform

@@ -28,10 +28,20 @@
 // ones included. FillRect, LineTo, FloodFill, Ellipse and TextOut call
 // OnChange afterwards, even when they painted nothing visible, and are
 // remembered for TakeChangedRect; MoveTo paints nothing and calls nothing.
+//
+// The canvas records its operations and paints them when the picture is
+// read: any read of the bitmap's pixels (Pixel, Scanline, Bits, a copy),
+// TakeChangedRect, or another canvas drawing on the same bitmap. A reader
+// always finds every operation painted as the rules say. A picture that
+// starts over with a fill of the whole bitmap and repeats the previous
+// picture's operations but for a few is painted only inside the rectangle
+// where the two differ: outside it the pixels are already those. A flood
+// fill that the differing operations may reach is painted whole again.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,10 +53,19 @@ namespace platform {
 
 // Pixels as 0xFFRRGGBB words, row after row with no padding (the 32-bit RGB
 // layout that toolkits show without copying). A new bitmap is white.
+class TCanvas;
+
 class TBitmap {
  public:
   TBitmap() = default;
   TBitmap(int width, int height);
+  // A copy holds the source's finished pixels; a canvas stays with the
+  // bitmap it was made on.
+  TBitmap(const TBitmap& other);
+  TBitmap(TBitmap&& other) noexcept;
+  TBitmap& operator=(const TBitmap& other);
+  TBitmap& operator=(TBitmap&& other) noexcept;
+  ~TBitmap();
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -58,19 +77,38 @@ class TBitmap {
   TColor Pixel(int x, int y) const;
   TColor PixelOr(int x, int y, TColor outside) const;
   void SetPixel(int x, int y, TColor color);  // ignored outside
-  std::uint32_t* Scanline(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
-  const std::uint32_t* Scanline(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
-  const std::uint32_t* Bits() const { return pixels_.data(); }
-  std::uint32_t* Bits() { return pixels_.data(); }
+  // Reading paints what a canvas has recorded first; writing through the
+  // non-const forms also tells the canvases that the pixels are no longer
+  // the ones they painted.
+  std::uint32_t* Scanline(int y) { return mutablePixels() + static_cast<std::size_t>(y) * width_; }
+  const std::uint32_t* Scanline(int y) const { return Bits() + static_cast<std::size_t>(y) * width_; }
+  const std::uint32_t* Bits() const {
+    settle();
+    return pixels_.data();
+  }
+  std::uint32_t* Bits() { return mutablePixels(); }
   int BytesPerLine() const { return width_ * 4; }
 
   static std::uint32_t ToWord(TColor color);  // system colours resolved first
   static TColor FromWord(std::uint32_t word);
 
  private:
+  friend class TCanvas;
+  void settle() const {
+    if (pending_) settlePending();
+  }
+  void settlePending() const;
+  std::uint32_t* mutablePixels() {
+    settle();
+    ++version_;
+    return pixels_.data();
+  }
+
   int width_ = 0;
   int height_ = 0;
   std::vector<std::uint32_t> pixels_;
+  mutable TCanvas* pending_ = nullptr;  // the canvas whose operations are not painted yet
+  std::uint64_t version_ = 0;           // counts the writes, so a canvas knows its pixels are still there
 };
 
 class TPen {
@@ -100,6 +138,9 @@ enum class TFillStyle { fsBorder, fsSurface };
 class TCanvas {
  public:
   explicit TCanvas(TBitmap& bitmap);
+  ~TCanvas();  // paints what is still recorded
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
 
   TPen Pen;
   TBrush Brush;
@@ -130,12 +171,20 @@ class TCanvas {
   TRect TakeChangedRect();
 
  private:
-  void changed(TStroke stroke);
-  void fillClipped(const TRect& rect, std::uint32_t word);
+  friend class TBitmap;
+  struct Op;
+
+  void record(Op op);
+  void settle();
+  void paint(Op& op, const TRect& clip);
 
   TBitmap* bitmap_;
   TPoint penPos_{};
   TChangeTracker changes_;
+  std::vector<Op> recorded_;  // not painted yet
+  std::vector<Op> painted_;   // what the bitmap's pixels show, since they last started over
+  std::uint64_t paintedVersion_ = 0;  // the bitmap's version that painted_ is true for
+  std::int64_t unknowns_ = 0;
 };
 
 }  // namespace platform

@@ -20,15 +20,14 @@ constexpr int kHeight = 337;
 
 struct Picture {
   TBitmap bitmap{kWidth, kHeight};
-  TCanvas canvas{bitmap};
+  TCanvas canvas{bitmap};  // on this bitmap: a picture is made in place, never copied
+
+  Picture() = default;
+  explicit Picture(bool showScale) { render::DrawScene(canvas, kWidth, kHeight, showScale); }
 };
 
 // A fresh picture with the scene drawn once.
-Picture scene(bool showScale) {
-  Picture p;
-  render::DrawScene(p.canvas, kWidth, kHeight, showScale);
-  return p;
-}
+Picture scene(bool showScale) { return Picture(showScale); }
 
 bool samePixels(const TBitmap& a, const TBitmap& b) {
   return a.Width() == b.Width() && a.Height() == b.Height() &&
