@@ -397,8 +397,8 @@ bool sameGlyphs(const TGlyphText* a, const TGlyphText* b) {
 }
 
 // Operations recorded and not painted beyond this many are painted at once,
-// so a picture that nobody reads keeps no more than this.
-constexpr std::size_t kMaxRecorded = 4096;
+// so a picture drawn without starting over that nobody reads keeps no more.
+constexpr std::size_t kMaxRecorded = 1024;
 // A picture drawn without ever starting over keeps this many of its
 // operations; then its start counts as unknown.
 constexpr std::size_t kMaxPainted = 1024;
@@ -531,6 +531,9 @@ void TCanvas::record(Op op) {
   stroke.box = stroke.box.intersected(whole);
   if (stroke.box.isEmpty()) stroke.box = TRect{};
   op.startsOver = stroke.kind == TStroke::Kind::kFill && stroke.box == whole;
+  // What was recorded before a fill of every pixel leaves no trace: redraws
+  // made one after another without a read keep one picture's operations.
+  if (op.startsOver) recorded_.clear();
   recorded_.push_back(std::move(op));
   bmp.pending_ = this;
   if (recorded_.size() >= kMaxRecorded) settle();
