@@ -25,6 +25,7 @@ import tempfile
 import time
 
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.by import By
 
 # The browser as the page's tests start it.
@@ -109,6 +110,10 @@ def cpu_of_processes(root_pid):
     return total / os.sysconf('SC_CLK_TCK')
 
 
+# Where the page's last run left the pointer, in the viewport's pixels.
+pointer_at = (640, 512)
+
+
 def task_seconds(driver):
     metrics = driver.execute_cdp_cmd('Performance.getMetrics', {})['metrics']
     return {m['name']: m['value'] for m in metrics}['TaskDuration']
@@ -130,6 +135,10 @@ def page_run(driver, chromium):
     time.sleep(0.5)
     start = driver.execute_script(
         "return Array.from(document.querySelectorAll('button')).find(b => b.textContent === '実験スタート');")
+    global pointer_at
+    pointer_at = driver.execute_script(
+        "const r = arguments[0].getBoundingClientRect(); return [Math.floor(r.left + r.width / 2), Math.floor(r.top + r.height / 2)];",
+        start)
     task0, cpu0, wall0 = task_seconds(driver), cpu_of_processes(chromium), time.monotonic()
     start.click()
     # No look at the page while it runs: every look is a task of its own.
@@ -146,6 +155,12 @@ def floor_run(driver, baseline):
     ball-sized box, without a module, on the same browser."""
     driver.get('file://' + baseline)
     time.sleep(0.5)
+    # The pointer rests where the page's run left it (on the start button),
+    # as it does over the page: a browser looks again at what is under the
+    # pointer after each layout of a page that has it.
+    actions = ActionBuilder(driver)
+    actions.pointer_action.move_to_location(*pointer_at)
+    actions.perform()
     driver.execute_cdp_cmd('Performance.enable', {})
     floor0, floor_wall0 = task_seconds(driver), time.monotonic()
     driver.execute_script('velmoraFloorRun();')
