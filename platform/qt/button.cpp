@@ -4,8 +4,12 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
+#include "platform/high_contrast.h"
 #include "platform/qt/handle.h"
+#include "platform/qt/outline.h"
 #include "platform/peer_makers.h"
 #include "platform/qt/qt_bridge.h"
 
@@ -20,6 +24,16 @@ class ButtonWidget : public QPushButton {
   }
 
  protected:
+  // In high contrast the frame takes the table's border colour, as the
+  // fields' frames do; otherwise the style paints the button as it is.
+  void paintEvent(QPaintEvent* event) override {
+    if (!HighContrast()) return QPushButton::paintEvent(event);
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    DarkenOutline(option.palette);
+    painter.drawControl(QStyle::CE_PushButton, option);
+  }
   void keyPressEvent(QKeyEvent* event) override {
     if (button_.KeyDown(KeyOf(event->key()), ShiftOf(event->modifiers(), event->isAutoRepeat()))) return event->accept();
     QPushButton::keyPressEvent(event);

@@ -8,8 +8,11 @@
 #include <QStyleOption>
 #include <QWidget>
 
+#include "platform/high_contrast.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/handle.h"
+#include "platform/qt/outline.h"
+#include "platform/qt/qt_bridge.h"
 #include "platform/peer_makers.h"
 
 namespace platform {
@@ -49,6 +52,13 @@ class UpDownWidget : public QWidget {
     button.initFrom(this);
     button.rect = r;
     button.state |= sunken ? QStyle::State_Sunken : QStyle::State_Raised;
+    if (HighContrast()) {
+      // The bevel's lines come from the shades of the palette: in high
+      // contrast they all take the table's border colour.
+      const QColor border = ToQColor(HighContrastColor(TContrastPart::Border));
+      for (QPalette::ColorRole role : {QPalette::Dark, QPalette::Mid, QPalette::Shadow}) button.palette.setColor(role, border);
+      DarkenOutline(button.palette);
+    }
     style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &button, &painter, this);
     QStyleOption option;
     option.initFrom(this);
