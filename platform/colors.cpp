@@ -23,16 +23,14 @@ TColor classicSystemColor(TColor color) {
   }
 }
 
-// The relative luminance of WCAG 2, from the sRGB channels.
-double luminance(TColor rgb) {
-  const auto channel = [](int v) {
-    const double c = v / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(rgb.red()) + 0.7152 * channel(rgb.green()) + 0.0722 * channel(rgb.blue());
-}
+double luminance(TColor rgb) { return RelativeLuminance(rgb.red() / 255.0, rgb.green() / 255.0, rgb.blue() / 255.0); }
 
 }  // namespace
+
+double RelativeLuminance(double red, double green, double blue) {
+  const auto channel = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(red) + 0.7152 * channel(green) + 0.0722 * channel(blue);
+}
 
 double ContrastRatio(TColor a, TColor b) {
   const double la = luminance(ColorToRGB(a)) + 0.05, lb = luminance(ColorToRGB(b)) + 0.05;

@@ -47,6 +47,8 @@ TColor ColorToRGB(TColor color);
 using TSystemColorResolver = bool (*)(TColor systemColor, TColor& rgb);
 void SetSystemColorResolver(TSystemColorResolver resolver);
 
+// The relative luminance of WCAG 2, from sRGB channels from 0 to 1.
+double RelativeLuminance(double red, double green, double blue);
 // The contrast ratio of two RGB colours as WCAG 2 defines it, from 1 (the
 // same luminance) to 21 (black on white); system colours are resolved first.
 double ContrastRatio(TColor a, TColor b);

@@ -1,18 +1,14 @@
 #include "platform/qt/outline.h"
 
 #include <QColor>
-#include <cmath>
 
+#include "platform/colors.h"
 #include "platform/qt/qt_bridge.h"
 
 namespace platform {
 namespace {
 
-// The relative luminance of WCAG 2.
-double luminance(const QColor& c) {
-  const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
+double luminance(const QColor& c) { return RelativeLuminance(c.redF(), c.greenF(), c.blueF()); }
 
 }  // namespace
 
