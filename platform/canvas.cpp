@@ -669,27 +669,22 @@ void TCanvas::settle() {
   if (bmp.pending_ == this) bmp.pending_ = nullptr;
   if (recorded_.empty()) return;
   const TRect whole{0, 0, bmp.Width(), bmp.Height()};
-  if (bmp.version_ != paintedVersion_) {  // written by someone else since
+  // The pixels as a picture of unknown operations: equal to no picture.
+  const auto forgetPainted = [&] {
     painted_.clear();
     Op unknown;
-    unknown.stroke.args[0] = ++unknowns_;  // equal to no operation
+    unknown.stroke.args[0] = ++unknowns_;
     unknown.stroke.box = whole;
     painted_.push_back(std::move(unknown));
-  }
+  };
+  if (bmp.version_ != paintedVersion_) forgetPainted();  // written by someone else since
 
   std::size_t start = recorded_.size();
   while (start > 0 && !recorded_[start - 1].startsOver) --start;
   if (start == 0) {
     // On top of the pixels as they stand.
     for (Op& op : recorded_) paint(op, whole);
-    if (painted_.size() + recorded_.size() > kMaxPainted) {
-      painted_.resize(1);
-      painted_[0].stroke.args[0] = ++unknowns_;
-      painted_[0].stroke.kind = TStroke::Kind::kUnknown;
-      painted_[0].stroke.box = whole;
-      painted_[0].runs.clear();
-      painted_[0].glyphs.reset();
-    }
+    if (painted_.size() + recorded_.size() > kMaxPainted) forgetPainted();
     for (Op& op : recorded_) {
       changes_.Record(op.stroke, op.startsOver);
       painted_.push_back(std::move(op));
