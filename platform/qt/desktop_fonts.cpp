@@ -53,13 +53,14 @@ bool addCarriedFace(const char* resource) {
 // at 1x Qt's own stand-in draws the bold texts, pixel for pixel as before.
 const WindowFace& windowFace() {
   static const WindowFace face = [] {
+    // Added before the list of families is first read, the carried face
+    // joins the list as it is made.
+    addCarriedFace("VELMORA_GOTHIC");
+    if (!qFuzzyCompare(qGuiApp->devicePixelRatio(), 1.0)) addCarriedFace("VELMORA_GOTHIC_BOLD");
     const QStringList families = QFontDatabase::families();
     for (const QString& name : {QString::fromUtf8(kWindowFace), kWindowFaceLatin})
       if (families.contains(name, Qt::CaseInsensitive)) return WindowFace{true, name};
-    const QString carried = QString::fromUtf8(kCarriedFace);
-    if (!addCarriedFace("VELMORA_GOTHIC")) return WindowFace{false, carried};
-    if (!qFuzzyCompare(qGuiApp->devicePixelRatio(), 1.0)) addCarriedFace("VELMORA_GOTHIC_BOLD");
-    return WindowFace{false, carried};
+    return WindowFace{false, QString::fromUtf8(kCarriedFace)};
   }();
   return face;
 }
