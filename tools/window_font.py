@@ -58,6 +58,12 @@ HINTER_CHARACTERS = (
     '主些因它想意理生當看着置者自著裡过还进進過道還里面'
     '田囗')  # the ideographs' stems
 
+# The letters of Latin-1 besides ASCII: fontconfig counts a face as one for
+# English (and Qt as one for the Latin script, whose font engines it then
+# shares between texts) only with them, and Qt's own texts in a French or
+# German session (the fields' menu) take them from the face too.
+LATIN_1 = ''.join(chr(c) for c in range(0xA0, 0x100))
+
 
 def characters(sources):
     chars = {chr(c) for c in range(0x20, 0x7F)}
@@ -206,7 +212,7 @@ def main():
     for path, bold in ((args.ttf, False), (args.bold_ttf, True)):
         if path:
             with open(path, 'wb') as f:
-                f.write(subset_font(args.font, ''.join(sorted(set(text + HINTER_CHARACTERS))), None, bold))
+                f.write(subset_font(args.font, ''.join(sorted(set(text + HINTER_CHARACTERS + LATIN_1))), None, bold))
     if not (args.shell or args.woff2):
         return
     data = subset_font(args.font, text, 'woff2')
