@@ -28,13 +28,12 @@ struct WindowFace {
   QString family;          // what the window's texts are drawn with
 };
 
-// Adds an embedded face to the application's fonts; false when the program
-// holds no such face or Qt cannot read it.
-bool addCarriedFace(const char* resource) {
-  const auto bytes = FindResource(resource);
-  if (!bytes) return false;
-  return QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
-             bytes->data(), static_cast<qsizetype>(bytes->size()))) >= 0;
+// Adds an embedded face to the application's fonts (none where the program
+// holds no such face). Qt reads the bytes where they lie.
+void addCarriedFace(const char* resource) {
+  if (const auto bytes = FindResource(resource))
+    QFontDatabase::addApplicationFontFromData(
+        QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size())));
 }
 
 // The face counts as installed only under its own names, looked for in the
@@ -45,12 +44,13 @@ bool addCarriedFace(const char* resource) {
 // Everywhere else the window is drawn with the carried face, the same
 // outlines, hinting and metrics as IPAPGothic, so that its pixels are the
 // same with any fonts of the machine. The face has no bold of its own, and
-// Qt's stand-in bold thickens a glyph by a 24th of its size in font pixels
-// before the painter scales it to the screen: on a scaled screen (a device
-// pixel ratio other than 1) the bold texts come out nearly regular. There
-// the carried bold face is added, whose outlines are thickened as Qt's
-// stand-in bold does at 1x, so that bold keeps its weight at every scale;
-// at 1x Qt's own stand-in draws the bold texts, pixel for pixel as before.
+// Qt's stand-in bold thickens a glyph by a 24th of the font's size before
+// the painter scales it to the screen (and not at all from 64 pixels up):
+// on a scaled screen (a device pixel ratio other than 1) the bold texts
+// come out nearly regular. There the carried bold face is added, whose
+// outlines are thickened as Qt's stand-in bold does at 1x, so that bold
+// keeps its weight at every scale; at 1x Qt's own stand-in draws the bold
+// texts, pixel for pixel as before. The ratio is the one at the start.
 const WindowFace& windowFace() {
   static const WindowFace face = [] {
     // Added before the list of families is first read, the carried face

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The bold texts stay bold on a scaled desktop: the red "実験スタート" and
 the blue "メッセージ）" of the program under Xvfb at 1x and at the scales a
-desktop sets (Xft.dpi 144, 192, 384; QT_SCALE_FACTOR 1.5, 2, 4), each
+desktop sets (Xft.dpi 144, 192, 288, 384; QT_SCALE_FACTOR 1.5, 2, 4), each
 compared with the 1x window scaled: the text's ink per 1x pixel and where
 the ink lies.
 
@@ -41,6 +41,7 @@ TEXTS = [
 SCALES = [
     ("Xft.dpi 144", 1.5, {"dpi": 144}),
     ("Xft.dpi 192", 2, {"dpi": 192}),
+    ("Xft.dpi 288", 3, {"dpi": 288}),
     ("Xft.dpi 384", 4, {"dpi": 384}),
     ("QT_SCALE_FACTOR=1.5", 1.5, {"QT_SCALE_FACTOR": "1.5"}),
     ("QT_SCALE_FACTOR=2", 2, {"QT_SCALE_FACTOR": "2"}),
