@@ -227,6 +227,7 @@ var VelmoraPage = (function () {
     if (text.scale !== textScale) {
       textScale = text.scale;
       windowEl.style.setProperty('--velmora-k', String(textScale));
+      windowEl.classList.toggle('velmora-larger', textScale > 1);
       elements.forEach(function (el) { if (el && el.velmoraTextBox) showTextBox(el); });
     }
     // The viewport as 100 % zoom would have it (without the scroll bars
