@@ -803,7 +803,8 @@ def test_touch_areas(args, page):
                   '%s an arrow is drawn at %s' % (where, r))
         for caption, r, dy in (('増やす', rects[0], -1), ('減らす', rects[1], 1)):
             corner_y = r[3] if dy < 0 else r[1]
-            for fx, fy in ((0.5, 0.5), (23.5, 0.5), (0.5, 23.5), (23.5, 23.5), (22.5, 6)):
+            # (A point is hit-tested to a whole pixel: a pixel in from each edge.)
+            for fx, fy in ((1, 1), (23, 1), (1, 23), (23, 23), (22.5, 6)):
                 x, y = r[0] + fx, corner_y + dy * fy
                 got = hit(page, x, y)
                 check(got == caption, '%s: %.1f, %.1f CSS pixels from the corner of %s hit %r'
@@ -892,7 +893,8 @@ def test_look(args, page):
 # before and after the frame, the lesson in a frame from another origin.
 HOST = """<!doctype html><html lang="ja"><head><meta charset="utf-8"><title>host</title><link rel="icon" href="data:,"></head><body>
 <p><input id="search" aria-label="検索"> <a id="before" href="#before">前へ</a></p>
-<iframe id="lesson" src="%(src)s" %(sandbox)s width="900" height="700" title="Velmora"></iframe>
+<iframe id="lesson" src="%(src)s" %(sandbox)s width="900" height="700" title="Velmora"
+        onload="window.lessonLoaded = true"></iframe>
 <p><a id="after" href="#after">次へ</a></p>
 <script>document.getElementById('search').focus();</script>
 </body></html>
@@ -920,7 +922,16 @@ def test_embedded(args, page):
                     f.write(HOST % {'src': 'http://127.0.0.1:%d%s' % (lesson.server_port, target), 'sandbox': sandbox})
                 page.b.frame(None)
                 page.b.get('http://127.0.0.1:%d/host.html' % host.server_port)
-                frame = wait_for(lambda: top("return document.getElementById('lesson');"), 10, 'the frame')
+                # The host keeps its focus and its keys while the lesson loads
+                # and starts (read from the host alone: a driver that goes
+                # into a frame may give it the focus).
+                wait_for(lambda: top("return window.lessonLoaded === true;"), 20, '%s: the frame loads' % where)
+                time.sleep(2)
+                check(top("return document.activeElement.id;") == 'search', '%s: the host lost its focus at load: %s'
+                      % (where, top("return document.activeElement.id || document.activeElement.tagName;")))
+                page.keys('a', Keys.ARROW_RIGHT)
+                check(top("return document.getElementById('search').value;") == 'a', '%s: keys missed the host' % where)
+                frame = top("return document.getElementById('lesson');")
                 page.b.frame(frame)
                 wait_for(lambda: page.js("var w = document.getElementById('velmora-window'); return !!w && !w.hidden;"),
                          20, '%s: the window' % where)
@@ -930,12 +941,9 @@ def test_embedded(args, page):
                 errors = page.b.errors()
                 check(not errors, '%s: errors: %s' % (where, errors))
                 slider, start = page.slider(), page.button('実験スタート')
-                check(not page.js('return document.hasFocus();'), '%s: the frame took the focus at load' % where)
+                check(page.js('return document.activeElement === document.body;') and
+                      page.value(page.position_field()) == '0', '%s: a control in the frame took the focus at load' % where)
                 page.b.frame(None)
-                check(top("return document.activeElement.id;") == 'search', '%s: the host lost its focus at load: %s'
-                      % (where, top("return document.activeElement.id || document.activeElement.tagName;")))
-                page.keys('a', Keys.ARROW_RIGHT)
-                check(top("return document.getElementById('search').value;") == 'a', '%s: keys missed the host' % where)
                 # In by Tab, out by Tab after the last control, and back.
                 top("document.getElementById('before').focus();")
                 page.keys(Keys.TAB)
