@@ -148,8 +148,9 @@ var VelmoraPage = (function () {
   }
 
   // Browser zoom. Chromium gives the window's outer width unzoomed, so outer
-  // over inner width is the zoom (one of its steps; the device's own ratio
-  // stays at least 1, which a side panel or an emulated device would break).
+  // over inner width is the zoom (one of its steps, if above 1: the device's
+  // own ratio then stays at least 1, which a side panel or an emulated
+  // device would break; a window zoomed out fits as it is).
   // Firefox zooms every length it gives, the screen's too: there the zoom
   // is the change of the device pixel ratio since the page opened, on a
   // screen of the same device pixels.
@@ -159,7 +160,7 @@ var VelmoraPage = (function () {
     var dpr = window.devicePixelRatio || 1, zoom = 1;
     if (!framed && window.outerWidth > 0 && window.innerWidth > 0) {
       var r = window.outerWidth / window.innerWidth;
-      if (Math.abs(r - 1) > 0.05) {
+      if (r > 1.05) {
         var step = ZOOM_STEPS.reduce(function (a, b) { return Math.abs(b - r) < Math.abs(a - r) ? b : a; });
         if (dpr / step > 0.99) zoom = step;
       }
