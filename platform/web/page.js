@@ -188,18 +188,22 @@ var VelmoraPage = (function () {
     if (!textProbe) {
       textProbe = document.createElement('div');
       textProbe.setAttribute('aria-hidden', 'true');
-      textProbe.style.cssText = 'position:absolute;left:0;top:0;visibility:hidden;pointer-events:none;white-space:pre;' +
-                                'line-height:normal;contain:layout';
-      textProbe.innerHTML = '<span></span><br><span></span><br><span></span>';
-      var sizes = ['12px', 'medium', '96px'];
-      Array.prototype.forEach.call(textProbe.children, function (span, i) {
-        if (span.tagName !== 'SPAN') return;
-        span.style.font = sizes[i / 2] + ' ' + FACES;
+      // (No room on the page: a small frame does not scroll for it.)
+      textProbe.style.cssText = 'position:absolute;left:0;top:0;width:0;height:0;overflow:hidden;visibility:hidden;' +
+                                'pointer-events:none';
+      textProbe.innerHTML = '<span></span><span></span><span></span>';
+      ['12px', 'medium', '96px'].forEach(function (size, i) {
+        var span = textProbe.children[i];
+        span.style.cssText = 'display:block;width:max-content;white-space:pre;line-height:normal';
+        span.style.font = size + ' ' + FACES;
         span.textContent = PROBE_TEXT;
       });
       document.body.appendChild(textProbe);
       // A change of the browser's text settings resizes the reference.
-      if (window.ResizeObserver) new ResizeObserver(function () { if (windowEl) place(); }).observe(textProbe);
+      if (window.ResizeObserver) {
+        var watch = new ResizeObserver(function () { if (windowEl) place(); });
+        Array.prototype.forEach.call(textProbe.children, function (span) { watch.observe(span); });
+      }
     }
     var spans = textProbe.querySelectorAll('span');
     var ratio = function (span, px) {
@@ -504,7 +508,10 @@ var VelmoraPage = (function () {
       scroll(SC.TRACK, v);
       scroll(SC.END_SCROLL);
     });
-    input.addEventListener('pointerdown', function (e) {
+    // The whole control answers the pointer, as the desktop's slider does:
+    // its 41 pixels, not only the drawn track's 20, are a finger's height
+    // at every scale.
+    wrap.addEventListener('pointerdown', function (e) {
       if (e.button !== 0) return;
       e.preventDefault();
       input.focus();

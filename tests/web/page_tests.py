@@ -732,6 +732,14 @@ def check_lesson_at_size(page, where):
     check(any(scrolls), '%s: the window is larger than the viewport, but the page does not scroll: %s' % (where, scrolls))
     check(page.js('return document.activeElement;') == page.slider(), '%s: the slider has the focus' % where)
     check(page.js('return [window.scrollX, window.scrollY];') == [0, 0], '%s: the page opened scrolled' % where)
+    # The thumb dragged from 0 to 40 (4 window pixels a step, at the
+    # window's scale), scrolled to first.
+    k = window_rect(page)[2] / 870
+    page.js("window.scrollTo(0, document.querySelector('.trackbar').getBoundingClientRect().top - 100);")
+    left, top = page.js("var r = document.querySelector('.trackbar').getBoundingClientRect(); return [r.left, r.top];")
+    page.b.drag(left + 12 * k, top + 20 * k, left + (12 + 160) * k, top + 20 * k)
+    wait_for(lambda: page.value(page.position_field()) == '40', 5,
+             '%s: a drag to 40, not %s' % (where, page.value(page.position_field())))
     page.keys(Keys.END)
     wait_for(lambda: page.value(page.position_field()) == '200', 5, '%s: the mark 200' % where)
     page.b.chord(Keys.SHIFT, Keys.TAB)  # round to the start button, which the page scrolls to
@@ -809,6 +817,19 @@ def test_touch_areas(args, page):
                 got = hit(page, x, y)
                 check(got == caption, '%s: %.1f, %.1f CSS pixels from the corner of %s hit %r'
                       % (where, fx, fy, caption, got))
+        # The slider answers a finger on the whole control, above and below
+        # its drawn track too: a press right of the thumb pages by 2.
+        track = page.js("var t = document.querySelector('.trackbar').getBoundingClientRect(),"
+                        " i = document.querySelector('input[type=range]').getBoundingClientRect();"
+                        " return [t.left, t.top, t.bottom, i.top, i.bottom];")
+        check(track[2] - track[1] >= 24, '%s the slider is %.1f CSS pixels high' % (where, track[2] - track[1]))
+        # (Its bottom row lies over the scale's labels: three pixels up, between two.)
+        for y in (track[1] + 1, track[2] - 3):
+            check(not track[3] <= y <= track[4], 'the point is on the drawn track')
+            before = int(page.value(page.position_field()))
+            page.b.click(track[0] + 520 * scale, y)
+            wait_for(lambda: page.value(page.position_field()) == str(before + 2), 3,
+                     '%s: a press on the slider at %.1f, not on its track: %s' % (where, y, page.value(page.position_field())))
         # A finger 22.5 CSS pixels right of the up arrow's left edge.
         before = page.value(page.time_field())
         page.b.click(rects[0][0] + 22.5, rects[0][3] - 3)
