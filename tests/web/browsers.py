@@ -557,9 +557,11 @@ def font_config(work, files):
 
 # Chromium's zoom and text settings are its profile's preferences, read
 # when it starts: a zoom level is log(zoom) / log(1.2).
-def chromium_prefs(full=1, minimum_font=0):
+def chromium_prefs(full=1, minimum_font=0, default_font=0):
     import math
     prefs = {}
+    if default_font:  # Settings -> Appearance -> Font size (Very large: 24)
+        prefs['webkit.webprefs.default_font_size'] = default_font
     if full != 1:
         prefs['partition'] = {'default_zoom_level': {'x': math.log(full) / math.log(1.2)}}
     if minimum_font:

@@ -699,11 +699,14 @@ def texts_outside(page):
     return page.js(TEXTS_IN_BOXES)
 
 
-def larger_page(args, page, where, full=1, text=1, minimum_font=0, measure=lambda: None):
+def larger_page(args, page, where, full=1, text=1, minimum_font=0, default_font=0, measure=lambda: None):
     """The page at a browser zoom or with larger text, on a 1366 x 768
     screen: Firefox zoomed on the open page as a pupil does it, Chromium
     started with the setting in its profile. Returns the window's rectangle
     at 100 % and now."""
+    if page.engine == 'chromium' and getattr(page.b, 'prefs', None):
+        page.b.close()
+        page.b = open_browser('chromium', args.work)
     page.b.set_window(1366, 768)
     page.open(page.url)
     time.sleep(0.3)
@@ -712,7 +715,8 @@ def larger_page(args, page, where, full=1, text=1, minimum_font=0, measure=lambd
     if page.engine == 'chromium':
         from browsers import chromium_prefs
         page.b.close()
-        page.b = open_browser('chromium', args.work, prefs=chromium_prefs(full, minimum_font))
+        page.b = open_browser('chromium', args.work, prefs=chromium_prefs(full, minimum_font, default_font))
+        page.b.prefs = True
         page.b.set_window(1366, 768)
         page.open(page.url)
     else:
@@ -764,25 +768,28 @@ def test_zoom(args, page):
 
 
 def test_text_size(args, page):
-    """Larger text (Chromium's minimum font size of 24 px, Firefox's text
-    zoom of 200 %) enlarges the whole window by the factor of its smallest
-    text, so that no text is cut; the picture stays the same."""
+    """Larger text (Chromium's minimum font size of 24 px and its font size
+    "Very large", Firefox's text zoom of 200 %) enlarges the whole window by
+    the factor of its smallest text, so that no text is cut; the picture
+    stays the same."""
     reference = Reference(args, [('start', '0', 1)])
-    where = 'minimum font size 24 px' if page.engine == 'chromium' else 'text zoom 200 %'
+    cases = {'chromium': [('minimum font size 24 px', {'minimum_font': 24}, 2),
+                          ('font size Very large', {'default_font': 24}, 1.5)],
+             'firefox': [('text zoom 200 %', {'text': 2}, 2)]}[page.engine]
     # The task's 【課題】, set as large as the window.
     task = lambda: page.js("var l = Array.from(document.querySelectorAll('.label')).find(e => e.textContent === '【課題】');"
                            "var r = document.createRange(); r.selectNodeContents(l); return r.getBoundingClientRect().width;")
-    before, after, task_before = larger_page(args, page, where, text=2, minimum_font=24, measure=task)
-    grown = after[2] / before[2]
-    print('%s, %s: the window %.0f CSS pixels wide, %.0f before: %.2fx'
-          % (page.engine, where, after[2], before[2], grown))
-    check(abs(after[2] - 2 * 870) < 2 and abs(after[3] - 2 * 640) < 2, '%s: the window is %s' % (where, after))
-    # (A face's hinting makes a text at 16 px a little narrower than half of
-    # it at 32.)
-    check(abs(task() / task_before - 2) < 0.06, '%s: 【課題】 is %.1f pixels wide, not twice its %.1f'
-          % (where, task(), task_before))
-    reference.compare('start', page)
-    check_lesson_at_size(page, where)
+    for where, setting, factor in cases:
+        before, after, task_before = larger_page(args, page, where, measure=task, **setting)
+        print('%s, %s: the window %.0f x %.0f CSS pixels, %.0f x %.0f before: %.2fx'
+              % (page.engine, where, after[2], after[3], before[2], before[3], after[2] / before[2]))
+        check(abs(after[2] - factor * 870) < 2 and abs(after[3] - factor * 640) < 2, '%s: the window is %s' % (where, after))
+        # (A face's hinting makes a text at 16 px a little narrower than half of
+        # it at 32.)
+        check(abs(task() / task_before - factor) < 0.06, '%s: 【課題】 is %.1f pixels wide, not %.1f times its %.1f'
+              % (where, task(), factor, task_before))
+        reference.compare('start', page)
+        check_lesson_at_size(page, where)
 
 
 def hit(page, x, y):
