@@ -913,8 +913,8 @@ var VelmoraPage = (function () {
     if (e.key === 'Escape' && menuEl) closeMenu(true);
   }, true);
   document.addEventListener('pointerdown', function () { keyboardFocus = false; }, true);
-  // The focus that comes back into a frame comes from the
-  // keyboard unless a pointer brings it, whose press comes first.
+  // The focus that comes back into a frame comes from the keyboard unless
+  // a pointer brings it, whose press comes first.
   window.addEventListener('blur', function () { if (framed) keyboardFocus = true; });
   window.addEventListener('resize', place);
   // Served from the folder that ./dev web writes (its index.html names its
