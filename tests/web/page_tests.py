@@ -975,32 +975,39 @@ def test_embedded(args, page):
                 # In by Tab, out by Tab after the last control, and back.
                 top("document.getElementById('before').focus();")
                 page.keys(Keys.TAB)
-                check(top("return document.activeElement.id;") == 'lesson', '%s: Tab did not enter the frame' % where)
+                # (The focus crosses into the frame's process: waited for.)
+                wait_for(lambda: top("return document.activeElement.id;") == 'lesson', 5, '%s: Tab into the frame' % where)
                 page.b.frame(frame)
-                check(page.js('return document.activeElement;') == slider, '%s: Tab into the frame missed the slider' % where)
+                wait_for(lambda: page.js('return document.activeElement;') == slider, 5, '%s: Tab into the frame, to the slider'
+                         % where)
                 page.keys(Keys.ARROW_RIGHT)
                 wait_for(lambda: page.value(page.position_field()) == '1', 3, '%s: the slider by the keyboard' % where)
                 page.keys(Keys.TAB, Keys.TAB, Keys.TAB, Keys.TAB)
                 check(page.js('return document.activeElement;') == start, '%s: four Tabs on, not the start button' % where)
                 page.keys(Keys.TAB)
                 page.b.frame(None)
-                check(top("return document.activeElement.id;") == 'after', '%s: Tab on the last control stayed in the frame: %s'
-                      % (where, top("return document.activeElement.id || document.activeElement.tagName;")))
+                wait_for(lambda: top("return document.activeElement.id;") == 'after', 5, '%s: Tab on the last control out of'
+                         ' the frame, not %s' % (where, top("return document.activeElement.id || document.activeElement.tagName;")))
                 page.b.chord(Keys.SHIFT, Keys.TAB)
                 page.b.frame(frame)
-                check(page.js('return document.activeElement;') == start, '%s: Shift+Tab back missed the start button' % where)
+                wait_for(lambda: page.js('return document.activeElement;') == start, 5, '%s: Shift+Tab back to the start button'
+                         % where)
                 for _ in range(4):
                     page.b.chord(Keys.SHIFT, Keys.TAB)
                 check(page.js('return document.activeElement;') == slider, '%s: four Shift+Tabs back, not the slider' % where)
                 page.b.chord(Keys.SHIFT, Keys.TAB)
                 page.b.frame(None)
-                check(top("return document.activeElement.id;") == 'before', '%s: Shift+Tab on the first control stayed in'
-                      ' the frame' % where)
+                wait_for(lambda: top("return document.activeElement.id;") == 'before', 5, '%s: Shift+Tab on the first control'
+                         ' out of the frame' % where)
                 if name == 'sandboxed':
                     # 終了 (the second control, by the keyboard from the host's
                     # link) ends the program in the frame; the host page stays.
-                    page.keys(Keys.TAB, Keys.TAB, Keys.SPACE)
+                    page.keys(Keys.TAB)
                     page.b.frame(frame)
+                    wait_for(lambda: page.js('return document.activeElement;') == slider, 5, '%s: Tab in again' % where)
+                    page.keys(Keys.TAB)
+                    wait_for(lambda: page.js('return document.activeElement;') == page.button('終了'), 5, '%s: Tab to 終了' % where)
+                    page.keys(Keys.SPACE)
                     wait_for(lambda: page.js("var n = document.getElementById('velmora-ended'); return n && !n.hidden;"),
                              3, '%s: the note that the program ended' % where)
                     page.b.frame(None)
