@@ -183,6 +183,7 @@ var VelmoraPage = (function () {
   // default size (a larger default font); large: a 96 px text, which only
   // a factor on every size (Firefox's text zoom) enlarges.
   var textProbe = null, textScale = 1, fontDivisor = 1;
+  var zoomable = !!(window.CSS && CSS.supports && CSS.supports('zoom', '2'));
   var PROBE_TEXT = '【課題】斜面';
   function probeText() {
     if (!textProbe) {
@@ -213,6 +214,9 @@ var VelmoraPage = (function () {
     };
     var small = ratio(spans[0], 12), byDefault = ratio(spans[1], 16), large = ratio(spans[2], 96);
     var scaleUp = Math.max(1, small, byDefault);
+    // A browser without CSS zoom (Firefox before 126) shows the window as
+    // the layout has it, as before.
+    if (!zoomable) return {scale: 1, divisor: 1};
     return {scale: scaleUp < 1.02 ? 1 : scaleUp, divisor: large > 1.02 ? large : 1};
   }
 
