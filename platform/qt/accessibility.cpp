@@ -325,6 +325,10 @@ class ImageAccessible : public QAccessibleWidget, public QAccessibleImageInterfa
   ImageAccessible(QWidget* widget, TImage* image) : QAccessibleWidget(widget, QAccessible::Graphic), image_(image) {}
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Description) return imageDescription();
+    if (t == QAccessible::Name) {
+      const TImage* image = image_.get();
+      return image ? ToQString(DescribeAccessible(*image).name) : QString();
+    }
     return QAccessibleWidget::text(t);
   }
   QString imageDescription() const override {
@@ -484,15 +488,14 @@ void wrapBridge() {
   }
 }
 
-// A window's status lines say what they show as the window appears, and
-// when assistive technology comes to a window that shows already: the
-// message that a window opens with is heard too.
+// As the window appears, and when assistive technology comes to a window
+// that shows already, the window's task and its status lines' messages are
+// said, each once: the message that a window opens with is heard too.
 void announceStatusLines(QWidget* window) {
   auto* form = dynamic_cast<TForm*>(registeredControl(window));
   if (!form || !window->isVisible() || !QAccessible::isActive()) return;
-  for (TComponent* component : form->Components())
-    if (auto* label = dynamic_cast<TLabel*>(component); label && label->StatusLine() && WidgetOf(label))
-      Announce(WidgetOf(label), ToQString(label->Caption()));
+  for (const TOpeningWords& words : HeardAtOpen(*form))
+    if (QWidget* widget = WidgetOf(words.control)) Announce(widget, ToQString(words.text));
 }
 
 class WindowShown : public QObject {

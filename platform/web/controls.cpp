@@ -65,7 +65,10 @@ void WebPeer::Show(TShown what) {
     case TShown::AccessibleDescription:
       if (control_.AccessibleDescription().empty()) web::RemoveAttribute(handle_, "aria-description");
       else web::SetAttribute(handle_, "aria-description", control_.AccessibleDescription());
+      // A picture's name says what it shows too.
+      if (DescribeAccessible(control_).role == TAccessibleRole::Image) Show(TShown::AccessibleName);
       break;
+    case TShown::Announcement: web::Announce(handle_, control_.Announcement()); break;
     case TShown::TabStop:
       if (auto* w = dynamic_cast<TWinControl*>(&control_)) web::SetFlag(handle_, "tabstop", w->TabStop());
       break;

@@ -852,6 +852,29 @@ var VelmoraPage = (function () {
       }
       else if (el[name.replace('pressed', 'velmora')]) el[name.replace('pressed', 'velmora')].classList.toggle('pressed', !!on);
     },
+    // A polite live region of its own for each element that announces,
+    // inside the lesson's application and clipped to nothing, so that no
+    // pixel shows it; a text said again is set anew, and heard again.
+    announce: function (handle, text) {
+      var el = elements[handle];
+      if (!el || !clientEl) return;
+      var live = el.velmoraLive;
+      if (!live) {
+        live = el.velmoraLive = document.createElement('div');
+        live.className = 'announcement';
+        live.setAttribute('role', 'status');
+        live.setAttribute('aria-live', 'polite');
+        live.setAttribute('aria-atomic', 'true');
+        ['position:absolute', 'left:0', 'top:0', 'width:1px', 'height:1px', 'overflow:hidden', 'white-space:nowrap',
+         'clip-path:inset(50%)', 'pointer-events:none'].forEach(function (rule) {
+          var colon = rule.indexOf(':');
+          live.style.setProperty(rule.slice(0, colon), rule.slice(colon + 1));
+        });
+        clientEl.appendChild(live);
+      }
+      live.textContent = '';
+      setTimeout(function () { live.textContent = text; }, 50);
+    },
     setTabIndex: function (handle, index) {
       var el = elements[handle];
       if (el) (el.velmoraInput || el).tabIndex = index;
