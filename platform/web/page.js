@@ -670,6 +670,21 @@ var VelmoraPage = (function () {
     }
   }
 
+  // A message line's text that was there before the window showed is no
+  // change to every browser: Firefox says nothing of it. A moment after the
+  // window shows, the text goes in once more as a new text of the same
+  // words, which every browser tells as the live region's change; nothing
+  // that is drawn changes.
+  function tellOpeningMessages() {
+    setTimeout(function () {
+      Array.prototype.forEach.call(clientEl.querySelectorAll('[role="status"]:not(.announcement)'), function (el) {
+        var text = el.textContent;
+        if (!text) return;
+        el.replaceChild(document.createTextNode(text), el.firstChild);
+      });
+    }, 1000);
+  }
+
   // ---- timers -------------------------------------------------------------
   // Tick n is due at start + n * interval on the page's clock, so late ticks
   // do not push the later ones back; ticks that are already past when the
@@ -854,7 +869,9 @@ var VelmoraPage = (function () {
     },
     // A polite live region of its own for each element that announces,
     // inside the lesson's application and clipped to nothing, so that no
-    // pixel shows it; a text said again is set anew, and heard again.
+    // pixel shows it; a text said again is set anew, and heard again. It
+    // is written a moment later than the message line's text that the same
+    // handler set, so that the browser tells the two in that order.
     announce: function (handle, text) {
       var el = elements[handle];
       if (!el || !clientEl) return;
@@ -873,7 +890,7 @@ var VelmoraPage = (function () {
         clientEl.appendChild(live);
       }
       live.textContent = '';
-      setTimeout(function () { live.textContent = text; }, 50);
+      setTimeout(function () { live.textContent = text; }, 1000);
     },
     setTabIndex: function (handle, index) {
       var el = elements[handle];
@@ -931,6 +948,7 @@ var VelmoraPage = (function () {
       showDueTicks();
       windowEl.hidden = false;
       placeSoon();
+      tellOpeningMessages();
     },
     focus: function (handle) {
       if (placing) pendingFocus = handle;

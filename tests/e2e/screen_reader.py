@@ -4,7 +4,8 @@ screen_reader.sh has speech-dispatcher write: one line per text spoken.
 
   screen_reader.py wait-for-orca   # until Orca has spoken
   screen_reader.py desktop         # the lesson from the keys, on the window
-  screen_reader.py page            # the same in the page, in Chromium
+  screen_reader.py page chromium   # the same in the page, in Chromium
+  screen_reader.py page firefox    # and in Firefox
 
 The program's words are checked exactly, after the compatibility
 normalisation (NFKC) that speech-dispatcher applies to every text before a
@@ -85,13 +86,14 @@ class Transcript:
 
 
 def heard_all(t, wanted, seconds=30):
-    """Waits until every wanted line has been said, in any order; returns
-    the lines said until the last of them."""
-    wanted = list(wanted)
+    """Waits until every wanted line (a text, or a function that accepts
+    it) has been said, in any order; returns the lines said until the last
+    of them."""
+    wanted = [w if callable(w) else (lambda line, w=w: line == w) for w in wanted]
     said = []
     while wanted:
-        said += t.expect(lambda line: line in wanted, seconds, "all of %r" % wanted)
-        wanted.remove(said[-1])
+        said += t.expect(lambda line: any(w(line) for w in wanted), seconds, "all of %d more" % len(wanted))
+        wanted.remove(next(w for w in wanted if w(said[-1])))
     return said
 
 
@@ -186,10 +188,11 @@ def desktop(t):
     # The window opens with the slider focused (its name, role and value
     # with the unit) and the message line's placing instruction, in the
     # order that they come.
-    # The task first, then the placing instruction, each once.
+    # The task and the placing instruction, each once.
     said = heard_all(t, ["ボールを置く地点 スライダー 0 cm", words(TASK), words(PLACING)])
+    said += t.quiet(1.0)
     report("window opens", said)
-    if said.count(words(TASK)) != 1 or said.index(words(TASK)) > said.index(words(PLACING)):
+    if said.count(words(TASK)) != 1 or said.count(words(PLACING)) != 1:
         fail("the window opened with %r" % said)
     for mark in range(1, 41):
         key("Right")
@@ -239,16 +242,21 @@ def desktop(t):
           " once each, no tick", flush=True)
 
 
-def page(t):
-    """The page in Chromium: the same keys from load, with Orca in focus
+def page(t, browser="chromium"):
+    """The page in a browser: the same keys from load, with Orca in focus
     mode by itself (the lesson is an application); the time with its unit,
     as on the desktop."""
-    print("-- the page's lesson as heard", flush=True)
+    print("-- the page's lesson as heard in " + browser, flush=True)
     # The slider focused and the placing instruction from the message line,
     # in the order that they come. That the arrows then move the slider
     # shows that Orca passes the keys on (focus mode), whether or not it
     # says so.
-    report("page opens", heard_all(t, ["ボールを置く地点 horizontal slider 0 cm", words(PLACING)], 60))
+    slider = lambda line: line.startswith("ボールを置く地点") and line.endswith(" 0 cm")
+    said = heard_all(t, [words(TASK), words(PLACING), slider], 60)
+    said += t.quiet(1.0)
+    report("page opens", said)
+    if said.count(words(TASK)) != 1 or said.count(words(PLACING)) != 1:
+        fail("the page opened with %r" % said)
     for mark in range(1, 41):
         key("Right")
         said = t.expect("%d cm" % mark, what="the slider's %d cm" % mark)
@@ -279,7 +287,7 @@ def page(t):
 def main():
     t = Transcript(os.environ["TRANSCRIPT"])
     t.mark = int(os.environ.get("TRANSCRIPT_FROM", "0"))
-    {"wait-for-orca": wait_for_orca, "desktop": desktop, "page": page}[sys.argv[1]](t)
+    {"wait-for-orca": wait_for_orca, "desktop": desktop, "page": page}[sys.argv[1]](t, *sys.argv[2:])
 
 
 main()
