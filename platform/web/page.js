@@ -533,6 +533,11 @@ var VelmoraPage = (function () {
     });
     menuEl.addEventListener('contextmenu', function (e) { e.preventDefault(); });
     document.body.appendChild(menuEl);
+    // Drawn over the page where the window's scale and scrolling cannot
+    // clip it, but inside the lesson's application for assistive
+    // technology, which would take a menu outside it for another document.
+    menuEl.id = 'velmora-menu';
+    if (clientEl) clientEl.setAttribute('aria-owns', menuEl.id);
     // Keep the menu on the page.
     var w = menuEl.offsetWidth, h = menuEl.offsetHeight;
     var maxX = document.documentElement.clientWidth - w, maxY = document.documentElement.clientHeight - h;
@@ -548,6 +553,7 @@ var VelmoraPage = (function () {
   function closeMenu(restoreFocus) {
     document.removeEventListener('pointerdown', outsideMenu, true);
     if (!menuEl) return;
+    if (clientEl) clientEl.removeAttribute('aria-owns');
     menuEl.remove();
     menuEl = null;
     if (restoreFocus && menuReturnFocus && menuReturnFocus.focus) menuReturnFocus.focus();

@@ -281,6 +281,21 @@ def page(t, browser="chromium"):
     outcomes += more_runs(t, "ボールを置く地点", "実験スタート プッシュボタン")
     if len(set(outcomes)) != 3:
         fail("the page's three runs ended alike: %r" % outcomes)
+    # The window's menu: its item heard with its state; Enter ticks it and
+    # closes the menu, and the item is heard ticked when it opens again.
+    states = []
+    for menu_key in ("shift+F10", "Return", "shift+F10", "Return"):
+        key(menu_key)
+        if menu_key == "Return":
+            report(menu_key, t.expect("実験スタート プッシュボタン", what="the start button after the menu closed"))
+            continue
+        said = t.expect(lambda line: "メモリを常に表示する" in line, what="the menu's item after " + menu_key)
+        said += t.quiet(1.0)
+        report(menu_key, said)
+        item = [line for line in said if "メモリを常に表示する" in line][0]
+        states.append("not checked" not in item and "checked" in item)
+    if states != [False, True]:
+        fail("the page's menu item was heard %s" % ["ticked" if s else "not ticked" for s in states])
     print("ok: the page's keys work with Orca on; the run's start and end heard once each", flush=True)
 
 
