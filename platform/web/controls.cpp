@@ -90,6 +90,12 @@ std::string numberText(double value) {
 
 void WebPeer::ShowAccessibleValue() {
   const TAccessibleDescription d = DescribeAccessible(control_);
+  // A read-only field with a number: its value with the unit is its
+  // description, which a screen reader says after the field's text.
+  if (d.role == TAccessibleRole::Text && !d.valueText.empty()) {
+    web::SetAttribute(handle_, "aria-description", d.valueText);
+    return;
+  }
   if (d.role != TAccessibleRole::SpinButton) return;
   web::SetAttribute(handle_, "role", "spinbutton");
   if (d.value) web::SetAttribute(handle_, "aria-valuenow", numberText(*d.value));

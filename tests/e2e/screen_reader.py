@@ -274,7 +274,10 @@ def page(t, browser="chromium"):
     set_time(t, "%s 秒", "the time %s with its unit after Up")
     key("Tab")
     said = t.expect(lambda line: "ボールを置く地点" in line, what="the position field")
+    said += t.quiet(1.0)
     report("Tab", said)
+    if not any("40 cm" in line for line in said):
+        fail("Tab into the page's position field said %r" % said)
     key("Tab")
     report("Tab", t.expect("実験スタート プッシュボタン"))
     outcomes = [run(t, "the page's run", RUNS[0][2])]
