@@ -179,6 +179,31 @@ def more_runs(t, heard_slider, heard_start):
     return outcomes
 
 
+def flat_review(t):
+    """Orca's flat review from the start button, after the run from 40 cm
+    for 1 s, line by line upwards: the fields' line, the slider's and the
+    picture's, each read with its numbers and units, and no percentage."""
+    lines = []
+    for review_key in ("KP_Up", "KP_Home", "KP_Home", "KP_Home"):
+        key(review_key)
+        said = t.expect(lambda line: line.strip() != "", what="flat review's line after " + review_key)
+        said += t.quiet(1.0)
+        report(review_key, said)
+        lines += said
+    key("KP_Subtract")
+    report("KP_Subtract", t.quiet(1.0))
+    wanted = {
+        "the fields with their numbers and units": lambda line: "ボールを置く地点 40 cm" in line and "1 秒" in line,
+        "the slider's mark with its unit": lambda line: line == "40 cm",
+        "where the picture shows the ball": lambda line: "斜面とボール、ボール: 30 cm" in line,
+    }
+    for what, heard in wanted.items():
+        if not any(heard(line) for line in lines):
+            fail("flat review did not read %s: %r" % (what, lines))
+    if any("percent" in line for line in lines):
+        fail("flat review read a percentage: %r" % lines)
+
+
 def wait_for_orca(t):
     t.expect("Screen reader on", 40)
 
@@ -221,6 +246,7 @@ def desktop(t):
     outcomes += more_runs(t, "ボールを置く地点", "実験スタート プッシュボタン")
     if len(set(outcomes)) != 3:
         fail("the three runs ended alike: %r" % outcomes)
+    flat_review(t)
     # The window's menu from the keyboard, at the start button: its first
     # item highlighted, heard as a check item with its state; the window is
     # not announced anew, and Escape returns to the start button, heard so.
