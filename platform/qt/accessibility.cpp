@@ -666,18 +666,27 @@ void announceOn(QWidget* widget, const QString& name, const QString& text, bool 
     note->setFocusPolicy(Qt::NoFocus);
     note->setGeometry(0, 0, 1, 1);
     note->hide();
+    if (!stays) {
+      auto* hide = new QTimer(note);
+      hide->setObjectName(QStringLiteral("hide"));
+      hide->setSingleShot(true);
+      hide->setInterval(2000);
+      QObject::connect(hide, &QTimer::timeout, note, [note] {
+        if (!note->property("velmoraPending").toBool()) note->hide();
+      });
+    }
   }
   const bool pending = note->property("velmoraPending").toBool();
   note->setAccessibleName(text);
   if (pending || text.isEmpty()) return;
   note->setProperty("velmoraPending", true);
   QPointer<QWidget> shown = note;
-  QTimer::singleShot(0, note, [shown, stays] {
+  QTimer::singleShot(0, note, [shown] {
     shown->setProperty("velmoraPending", false);
     shown->hide();
     if (!shown->parentWidget()->isVisible()) return;
     shown->show();
-    if (!stays) QTimer::singleShot(2000, shown, [shown] { if (!shown->property("velmoraPending").toBool()) shown->hide(); });
+    if (auto* hide = shown->findChild<QTimer*>(QStringLiteral("hide"), Qt::FindDirectChildrenOnly)) hide->start();
   });
 }
 
