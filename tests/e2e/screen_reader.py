@@ -325,6 +325,18 @@ def page(t, browser="chromium"):
         states.append("not checked" not in item and "checked" in item)
     if states != [False, True]:
         fail("the page's menu item was heard %s" % ["ticked" if s else "not ticked" for s in states])
+    # Browse mode, and reading all from the start button: the message line
+    # is read with its message.
+    key("Insert+a")
+    report("Orca+A", t.expect(lambda line: line.strip() != "", what="browse mode"))
+    key("KP_Add")
+    said = t.expect(lambda line: "ステータスバー" in line or "status bar" in line, 30, "the message line")
+    said += t.quiet(2.0)
+    report("KP_Add", said)
+    key("Insert+a")
+    report("Orca+A", t.quiet(1.5))
+    if not any(" ".join(words(FINISHED).split()) in " ".join(line.split()) for line in said):
+        fail("browse mode did not read the message line's message: %r" % said)
     print("ok: the page's keys work with Orca on; the run's start and end heard once each", flush=True)
 
 
