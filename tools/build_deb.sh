@@ -67,12 +67,32 @@ distribution="$(dpkg-parsechangelog -S Distribution)"
 rm -rf "$work"
 mkdir -p "$work/src" "$work/result"
 
-say "source package $source $version from $(git rev-parse --short "$ref")"
+say "source package $source from $(git rev-parse --short "$ref") for $suite"
 orig="$work/src/${source}_${upstream}.orig.tar.xz"
 # The upstream tarball without debian/, which the source package adds.
 git archive --format=tar --prefix="$source-$upstream/" "$ref" ':(exclude)debian' | xz -6 -T1 >"$orig"
 tar -xf "$orig" -C "$work/src"
 git archive --format=tar --prefix="$source-$upstream/" "$ref" debian | tar -xf - -C "$work/src"
+# The package follows the Policy and debhelper of Debian 13 (trixie) and is
+# uploaded to unstable. Built for Debian 12 it is what Debian calls a
+# backport, and is made as one: a changelog entry for bookworm-backports
+# with the version ~bpo12+1 (lower than the package's own, so that an
+# upgrade to Debian 13 replaces it), dated as the entry it rebuilds so that
+# the same commit still gives the same bytes; the .changes then carries both
+# entries (-v), and Debian 12's lintian judges it as a backport.
+debbuildopts=()
+if [[ "$suite" == bookworm ]]; then
+  version="$version~bpo12+1"
+  maintainer="$(dpkg-parsechangelog -S Maintainer)"
+  date="$(dpkg-parsechangelog -S Date)"
+  entries="$work/src/$source-$upstream/debian/changelog"
+  { printf '%s (%s) bookworm-backports; urgency=medium\n\n  * Rebuild for bookworm-backports.\n\n -- %s  %s\n\n' \
+      "$source" "$version" "$maintainer" "$date"
+    cat "$entries"; } >"$entries.new"
+  mv "$entries.new" "$entries"
+  distribution=bookworm-backports
+  debbuildopts=(--debbuildopt=-v0)
+fi
 (cd "$work/src" && dpkg-source --build "$source-$upstream" >/dev/null)
 dsc="$work/src/${source}_${version}.dsc"
 
@@ -105,34 +125,37 @@ fi
 
 say "sbuild --chroot-mode=unshare (the build itself without network), then $suite's lintian"
 # lintian runs in the build's chroot, so it is the suite's own; any tag fails
-# it, and a failed lintian fails the build.
+# it (sbuild then reports "Lintian: fail" or "error"), and the autopkgtests
+# still run, so that one run reports both.
 cat >"$work/sbuildrc" <<'CONF'
 $lintian_opts = ['--pedantic', '--display-info', '--display-experimental',
                  '--fail-on', 'error,warning,info,pedantic,experimental'];
-$lintian_require_success = 1;
 1;
 CONF
 set +e
 SBUILD_CONFIG="$work/sbuildrc" sbuild --chroot-mode=unshare --chroot="$chroot" --dist="$distribution" --arch="$arch" \
-  --arch-all --source --jobs="$jobs" --run-lintian --no-run-piuparts --no-run-autopkgtest \
+  --arch-all --source --jobs="$jobs" --run-lintian --no-run-piuparts --no-run-autopkgtest "${debbuildopts[@]}" \
   --build-dir="$work/result" --nolog "$dsc" >"$work/sbuild.log" 2>&1
 rc=$?
 set -e
 # lintian's own lines, between sbuild's "Running lintian..." and its verdict.
 sed -n '/^Running lintian\.\.\./,/^[EI]: Lintian run /p' "$work/sbuild.log" | sed '1d;$d' |
   grep -v -e '^$' -e 'running with root privileges' >"$work/lintian.log" || true
-if ((rc != 0)); then
-  if grep -q '^Lintian run failed' "$work/sbuild.log"; then
-    cat "$work/lintian.log"; say "$suite's lintian reports tags: $work/lintian.log"
-  else
-    tail -n 60 "$work/sbuild.log"; say "sbuild failed: $work/sbuild.log"
-  fi
+if ((rc != 0)) || ! grep -q '^Status: successful' "$work/sbuild.log"; then
+  tail -n 60 "$work/sbuild.log"; say "sbuild failed: $work/sbuild.log"
   exit 1
 fi
 changes="$(ls "$work/result/${source}_${version}_$arch.changes")"
 debs=("$work/result/"*.deb)
 say "built: $(cd "$work/result" && ls *.deb *.dsc *.changes | tr '\n' ' ')"
-say "$suite's lintian: no tag ($(sed -n 's/^Lintian: //p' "$work/sbuild.log" | tail -n 1))"
+lintian_ok=1
+if grep -q '^Lintian: pass$' "$work/sbuild.log"; then
+  say "$suite's lintian ($(sed -n 's/^Setting up lintian (\(.*\)) \.\.\.$/\1/p' "$work/sbuild.log")): no tag"
+else
+  lintian_ok=0
+  cat "$work/lintian.log"
+  say "$suite's lintian reports tags ($(sed -n 's/^Lintian: //p' "$work/sbuild.log")): $work/lintian.log"
+fi
 
 say "autopkgtest in a fresh unpack of $chroot (autopkgtest-virt-unshare)"
 # An installed Debian system has an /etc/hosts that names localhost (the
@@ -150,4 +173,5 @@ if ((rc != 0)); then
   exit 1
 fi
 echo "$summary"
+((lintian_ok)) || { say "$suite: the packages build and pass their autopkgtests, but lintian reports tags (above)"; exit 1; }
 sha256sum "${debs[@]}" | sed "s|$work/||"
