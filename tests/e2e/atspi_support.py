@@ -65,11 +65,18 @@ def descendants(root):
                 stack.append(child)
 
 
+def role_of(node):
+    """The node's role, named after its value (pyatspi's ROLE_ constant):
+    "push button" for ROLE_PUSH_BUTTON on every AT-SPI, where the name that
+    AT-SPI itself gives changed (2.56 calls it "button")."""
+    return str(node.getRole()).removeprefix("ROLE_").lower().replace("_", " ")
+
+
 def find_all(root, role, name=None):
     return [
         node
         for node in descendants(root)
-        if node.getRoleName() == role and (name is None or node.name == name)
+        if role_of(node) == role and (name is None or node.name == name)
     ]
 
 
