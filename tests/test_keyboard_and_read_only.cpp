@@ -163,13 +163,15 @@ TEST_F(KeyboardAndReadOnly, ThePicturesDescriptionFollowsTheBall) {
   ASSERT_NE(iface, nullptr);
   EXPECT_EQ(iface->role(), QAccessible::Graphic);
   EXPECT_EQ(iface->text(QAccessible::Description).toStdString(), "ボール: 0 cm");
+  // Read as the picture is passed: its name says where the ball is too.
+  EXPECT_EQ(iface->text(QAccessible::Name).toStdString(), "斜面とボール、ボール: 0 cm");
 }
 
 TEST(BallDescription, RoundsToATenthAndWritesTheFieldsNumberForm) {
   const std::vector<std::pair<double, std::string>> cases{
-      {40.0, "40"}, {39.9, "39.9"}, {36.1 + 1e-12, "36.1"}, {0.04, "0"}, {-1e-19, "0"}, {200.0, "200"}};
-  for (const auto& [position, number] : cases)
-    EXPECT_EQ(ui::BallDescription(position), "ボール: " + number + " cm") << position;
+      {40.0, "40 cm"}, {39.9, "39.9 cm"}, {36.1 + 1e-12, "36.1 cm"}, {0.04, "0 cm"}, {-1e-19, "0 cm"},
+      {-0.5, "0 cm"}, {-1.0, "斜面の下より先"}, {200.0, "200 cm"}};
+  for (const auto& [position, words] : cases) EXPECT_EQ(ui::BallDescription(position), "ボール: " + words) << position;
 }
 
 }  // namespace

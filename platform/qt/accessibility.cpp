@@ -325,6 +325,10 @@ class ImageAccessible : public QAccessibleWidget, public QAccessibleImageInterfa
   ImageAccessible(QWidget* widget, TImage* image) : QAccessibleWidget(widget, QAccessible::Graphic), image_(image) {}
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Description) return imageDescription();
+    if (t == QAccessible::Name) {
+      const TImage* image = image_.get();
+      return image ? ToQString(DescribeAccessible(*image).name) : QString();
+    }
     return QAccessibleWidget::text(t);
   }
   QString imageDescription() const override {
@@ -484,15 +488,13 @@ void wrapBridge() {
   }
 }
 
-// A window's status lines say what they show as the window appears, and
-// when assistive technology comes to a window that shows already: the
-// message that a window opens with is heard too.
+// As the window appears, and when assistive technology comes to a window
+// that shows already, the window's task and its status lines' messages are
+// said, each once: the message that a window opens with is heard too.
 void announceStatusLines(QWidget* window) {
   auto* form = dynamic_cast<TForm*>(registeredControl(window));
   if (!form || !window->isVisible() || !QAccessible::isActive()) return;
-  for (TComponent* component : form->Components())
-    if (auto* label = dynamic_cast<TLabel*>(component); label && label->StatusLine() && WidgetOf(label))
-      Announce(WidgetOf(label), ToQString(label->Caption()));
+  for (const TOpeningWords& words : HeardAtOpen(*form)) AnnounceFor(*words.control, ToQString(words.text));
 }
 
 class WindowShown : public QObject {
@@ -571,13 +573,28 @@ void NotifyTextChanged(QWidget* widget, const QString& before, const QString& af
     Announce(widget, after);
 }
 
-void Announce(QWidget* widget, const QString& text) {
-  // One notification per status line, shown afresh for each text; the texts
-  // that one handler sets in a row are one announcement, of the last.
-  auto* note = widget->findChild<QWidget*>(QStringLiteral("announcement"), Qt::FindDirectChildrenOnly);
+namespace {
+
+// The status line of the form that a control is on, or nullptr.
+const TLabel* statusLineOf(const TControl& control) {
+  const TControl* top = &control;
+  while (top->Parent()) top = top->Parent();
+  if (auto* form = dynamic_cast<const TForm*>(top))
+    for (const TComponent* component : form->Components())
+      if (auto* label = dynamic_cast<const TLabel*>(component); label && label->StatusLine()) return label;
+  return nullptr;
+}
+
+// One notification per speaker, shown afresh for each text; the texts that
+// one handler sets in a row are one announcement, of the last. A
+// notification that stays shown (a status line's) is read again with the
+// line's items; one that speaks for another control hides again once it
+// has been told.
+void announceOn(QWidget* widget, const QString& name, const QString& text, bool stays) {
+  auto* note = widget->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
   if (!note) {
     note = new QWidget(widget);
-    note->setObjectName(QStringLiteral("announcement"));
+    note->setObjectName(name);
     note->setProperty(kAnnouncementProperty, true);
     note->setAttribute(Qt::WA_TransparentForMouseEvents);
     note->setFocusPolicy(Qt::NoFocus);
@@ -588,11 +605,34 @@ void Announce(QWidget* widget, const QString& text) {
   note->setAccessibleName(text);
   if (pending || text.isEmpty()) return;
   note->setProperty("velmoraPending", true);
-  QTimer::singleShot(0, note, [note] {
-    note->setProperty("velmoraPending", false);
-    note->hide();
-    if (note->parentWidget()->isVisible()) note->show();
+  QPointer<QWidget> shown = note;
+  QTimer::singleShot(0, note, [shown, stays] {
+    shown->setProperty("velmoraPending", false);
+    shown->hide();
+    if (!shown->parentWidget()->isVisible()) return;
+    shown->show();
+    if (!stays) QTimer::singleShot(2000, shown, [shown] { if (!shown->property("velmoraPending").toBool()) shown->hide(); });
   });
+}
+
+}  // namespace
+
+void Announce(QWidget* widget, const QString& text) {
+  announceOn(widget, QStringLiteral("announcement"), text, true);
+}
+
+// A notification inside the status line, so that a screen reader speaks it
+// as it speaks the line's messages, in turn and without a role name of its
+// own ("notification" before each would be all it adds).
+void AnnounceFor(const TControl& control, const QString& text) {
+  const TLabel* line = statusLineOf(control);
+  if (line == &control) {
+    if (QWidget* widget = WidgetOf(line)) Announce(widget, text);
+    return;
+  }
+  QWidget* widget = WidgetOf(line ? static_cast<const TControl*>(line) : &control);
+  if (!widget) return;
+  announceOn(widget, QStringLiteral("announcement-") + ToQString(control.Name()), text, false);
 }
 
 void NotifyValueChanged(QWidget* widget) {

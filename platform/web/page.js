@@ -533,6 +533,11 @@ var VelmoraPage = (function () {
     });
     menuEl.addEventListener('contextmenu', function (e) { e.preventDefault(); });
     document.body.appendChild(menuEl);
+    // Drawn over the page where the window's scale and scrolling cannot
+    // clip it, but inside the lesson's application for assistive
+    // technology, which would take a menu outside it for another document.
+    menuEl.id = 'velmora-menu';
+    if (clientEl) clientEl.setAttribute('aria-owns', menuEl.id);
     // Keep the menu on the page.
     var w = menuEl.offsetWidth, h = menuEl.offsetHeight;
     var maxX = document.documentElement.clientWidth - w, maxY = document.documentElement.clientHeight - h;
@@ -548,6 +553,7 @@ var VelmoraPage = (function () {
   function closeMenu(restoreFocus) {
     document.removeEventListener('pointerdown', outsideMenu, true);
     if (!menuEl) return;
+    if (clientEl) clientEl.removeAttribute('aria-owns');
     menuEl.remove();
     menuEl = null;
     if (restoreFocus && menuReturnFocus && menuReturnFocus.focus) menuReturnFocus.focus();
@@ -668,6 +674,21 @@ var VelmoraPage = (function () {
     } else {
       el.textContent = text;
     }
+  }
+
+  // A message line's text that was there before the window showed is no
+  // change to every browser: Firefox says nothing of it. A moment after the
+  // window shows, the text goes in once more as a new text of the same
+  // words, which every browser tells as the live region's change; nothing
+  // that is drawn changes.
+  function tellOpeningMessages() {
+    setTimeout(function () {
+      Array.prototype.forEach.call(clientEl.querySelectorAll('[role="status"]:not(.announcement)'), function (el) {
+        var text = el.textContent;
+        if (!text) return;
+        el.replaceChild(document.createTextNode(text), el.firstChild);
+      });
+    }, 1000);
   }
 
   // ---- timers -------------------------------------------------------------
@@ -852,6 +873,31 @@ var VelmoraPage = (function () {
       }
       else if (el[name.replace('pressed', 'velmora')]) el[name.replace('pressed', 'velmora')].classList.toggle('pressed', !!on);
     },
+    // A polite live region of its own for each element that announces,
+    // inside the lesson's application and clipped to nothing, so that no
+    // pixel shows it; a text said again is set anew, and heard again. It
+    // is written a moment later than the message line's text that the same
+    // handler set, so that the browser tells the two in that order.
+    announce: function (handle, text) {
+      var el = elements[handle];
+      if (!el || !clientEl) return;
+      var live = el.velmoraLive;
+      if (!live) {
+        live = el.velmoraLive = document.createElement('div');
+        live.className = 'announcement';
+        live.setAttribute('role', 'status');
+        live.setAttribute('aria-live', 'polite');
+        live.setAttribute('aria-atomic', 'true');
+        ['position:absolute', 'left:0', 'top:0', 'width:1px', 'height:1px', 'overflow:hidden', 'white-space:nowrap',
+         'clip-path:inset(50%)', 'pointer-events:none'].forEach(function (rule) {
+          var colon = rule.indexOf(':');
+          live.style.setProperty(rule.slice(0, colon), rule.slice(colon + 1));
+        });
+        clientEl.appendChild(live);
+      }
+      live.textContent = '';
+      setTimeout(function () { live.textContent = text; }, 1000);
+    },
     setTabIndex: function (handle, index) {
       var el = elements[handle];
       if (el) (el.velmoraInput || el).tabIndex = index;
@@ -908,6 +954,7 @@ var VelmoraPage = (function () {
       showDueTicks();
       windowEl.hidden = false;
       placeSoon();
+      tellOpeningMessages();
     },
     focus: function (handle) {
       if (placing) pendingFocus = handle;

@@ -4,7 +4,8 @@ screen_reader.sh has speech-dispatcher write: one line per text spoken.
 
   screen_reader.py wait-for-orca   # until Orca has spoken
   screen_reader.py desktop         # the lesson from the keys, on the window
-  screen_reader.py page            # the same in the page, in Chromium
+  screen_reader.py page chromium   # the same in the page, in Chromium
+  screen_reader.py page firefox    # and in Firefox
 
 The program's words are checked exactly, after the compatibility
 normalisation (NFKC) that speech-dispatcher applies to every text before a
@@ -26,6 +27,13 @@ PLACING = "ボールを置く地点を決めて、タイマーをセットしま
 TIMES = ["0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1", "1.1", "1.2", "1.3", "1.4", "1.5",
          "1.6", "1.7", "1.8", "1.9", "2"]
 FINISHED = "実験終了しました。結果はどうでしたか？  ※記録用紙に記入しておきましょう。"
+TASK = ("【課題】 カーテンレールを斜めにセットした斜面にビー玉を転がす。160cmの地点から転がしたところ、４秒で下まで達した。"
+        " では、この斜面で２秒で下まで転がる地点を探しなさい。")
+# Where the last picture shows the ball, said once after the closing message.
+AT_FOOT = "ボールは斜面の下に着きました。"
+ON_SLOPE = "ボールは斜面の途中、%s cm の地点にあります。"
+# The three runs of the lesson: start mark, run time, what is heard at the end.
+RUNS = [(40, "2", AT_FOOT), (100, "2", ON_SLOPE % "60"), (40, "1", ON_SLOPE % "30")]
 
 
 def fail(message):
@@ -78,13 +86,14 @@ class Transcript:
 
 
 def heard_all(t, wanted, seconds=30):
-    """Waits until every wanted line has been said, in any order; returns
-    the lines said until the last of them."""
-    wanted = list(wanted)
+    """Waits until every wanted line (a text, or a function that accepts
+    it) has been said, in any order; returns the lines said until the last
+    of them."""
+    wanted = [w if callable(w) else (lambda line, w=w: line == w) for w in wanted]
     said = []
     while wanted:
-        said += t.expect(lambda line: line in wanted, seconds, "all of %r" % wanted)
-        wanted.remove(said[-1])
+        said += t.expect(lambda line: any(w(line) for w in wanted), seconds, "all of %d more" % len(wanted))
+        wanted.remove(next(w for w in wanted if w(said[-1])))
     return said
 
 
@@ -111,16 +120,63 @@ def set_time(t, heard, what):
         fail("after the last Up Orca said %r" % said)
 
 
-def run(t, what):
-    """Space on the start button: the start and the end heard, each once,
-    unasked; nothing for the 20 ticks between them."""
+def run(t, what, outcome):
+    """Space on the start button: the start, the end and then where the ball
+    lies heard, each once, unasked; nothing for the ticks between them."""
     key("space")
-    said = t.expect(words(FINISHED), 20, "the closing message")
+    said = t.expect(words(outcome), 30, "where the ball lies, after %s" % what)
     said += t.quiet(2.0)
     report("Space, the run", said)
-    unexpected = [line for line in said if line not in ("space", words(GO), words(FINISHED))]
-    if said.count(words(GO)) != 1 or said.count(words(FINISHED)) != 1 or unexpected:
+    expected = ["space", words(GO), words(FINISHED), words(outcome)]
+    unexpected = [line for line in said if line not in expected]
+    if any(said.count(line) != 1 for line in expected[1:]) or unexpected:
         fail("during %s Orca said %r" % (what, said))
+    if said.index(words(FINISHED)) > said.index(words(outcome)):
+        fail("during %s the ball's place came before the closing message: %r" % (what, said))
+    return said[-1]
+
+
+def slider_to(t, start, mark, heard="%d cm"):
+    """Right or Left on the focused slider from one mark to another, each
+    press heard as the new mark."""
+    step, arrow = (1, "Right") if mark > start else (-1, "Left")
+    for value in range(start + step, mark + step, step):
+        key(arrow)
+        said = t.expect(heard % value, what="the slider's %d cm" % value)
+        if value in (start + step, mark):
+            report("%s -> %d" % (arrow, value), said)
+
+
+def time_to(t, start, end, heard="%s 秒"):
+    """Up or Down in the focused time field, each press heard as the new time."""
+    i, j = TIMES.index(start), TIMES.index(end)
+    arrow, values = ("Up", TIMES[i + 1:j + 1]) if j > i else ("Down", TIMES[j:i][::-1])
+    for value in values:
+        key(arrow)
+        said = t.expect(heard % value, what="the time %s with its unit" % value)
+        if value in (values[0], values[-1]):
+            report("%s -> %s" % (arrow, value), said)
+
+
+def more_runs(t, heard_slider, heard_start):
+    """The second and third runs from the start button: 100 cm for 2 s, then
+    40 cm for 1 s, each ending with its own place of the ball."""
+    outcomes = []
+    for (before, _, _), (mark, seconds, outcome), (_, seconds_before, _) in zip(RUNS, RUNS[1:], RUNS):
+        key("Tab")  # from the start button round to the slider
+        t.expect(lambda line: heard_slider in line, what="the slider")
+        slider_to(t, before, mark)
+        key("Tab")
+        t.expect("終了 プッシュボタン")
+        key("Tab")
+        t.expect(lambda line: "タイマーのセット" in line, what="the time field")
+        time_to(t, seconds_before, seconds)
+        key("Tab")
+        t.expect(lambda line: "ボールを置く地点" in line, what="the position field")
+        key("Tab")
+        t.expect(heard_start)
+        outcomes.append(run(t, "the run from %d cm for %s s" % (mark, seconds), outcome))
+    return outcomes
 
 
 def wait_for_orca(t):
@@ -132,7 +188,12 @@ def desktop(t):
     # The window opens with the slider focused (its name, role and value
     # with the unit) and the message line's placing instruction, in the
     # order that they come.
-    report("window opens", heard_all(t, ["ボールを置く地点 スライダー 0 cm", words(PLACING)]))
+    # The task and the placing instruction, each once.
+    said = heard_all(t, ["ボールを置く地点 スライダー 0 cm", words(TASK), words(PLACING)])
+    said += t.quiet(1.0)
+    report("window opens", said)
+    if said.count(words(TASK)) != 1 or said.count(words(PLACING)) != 1:
+        fail("the window opened with %r" % said)
     for mark in range(1, 41):
         key("Right")
         said = t.expect("%d cm" % mark)
@@ -156,7 +217,10 @@ def desktop(t):
         fail("Tab into the position field said %r" % said)
     key("Tab")
     report("Tab", t.expect("実験スタート プッシュボタン"))
-    run(t, "the run")
+    outcomes = [run(t, "the run", RUNS[0][2])]
+    outcomes += more_runs(t, "ボールを置く地点", "実験スタート プッシュボタン")
+    if len(set(outcomes)) != 3:
+        fail("the three runs ended alike: %r" % outcomes)
     # The window's menu from the keyboard, at the start button: its first
     # item highlighted, heard as a check item with its state; the window is
     # not announced anew, and Escape returns to the start button, heard so.
@@ -174,19 +238,25 @@ def desktop(t):
         report("Escape", back)
         if any("フレーム" in line for line in said + back):
             fail("the menu announced the window again: %r" % (said + back))
-    print("ok: every value heard with its unit, the run's start and end once each, no tick", flush=True)
+    print("ok: every value heard with its unit, the task at opening, each run's start, end and place of the ball"
+          " once each, no tick", flush=True)
 
 
-def page(t):
-    """The page in Chromium: the same keys from load, with Orca in focus
+def page(t, browser="chromium"):
+    """The page in a browser: the same keys from load, with Orca in focus
     mode by itself (the lesson is an application); the time with its unit,
     as on the desktop."""
-    print("-- the page's lesson as heard", flush=True)
+    print("-- the page's lesson as heard in " + browser, flush=True)
     # The slider focused and the placing instruction from the message line,
     # in the order that they come. That the arrows then move the slider
     # shows that Orca passes the keys on (focus mode), whether or not it
     # says so.
-    report("page opens", heard_all(t, ["ボールを置く地点 horizontal slider 0 cm", words(PLACING)], 60))
+    slider = lambda line: line.startswith("ボールを置く地点") and line.endswith(" 0 cm")
+    said = heard_all(t, [words(TASK), words(PLACING), slider], 60)
+    said += t.quiet(1.0)
+    report("page opens", said)
+    if said.count(words(TASK)) != 1 or said.count(words(PLACING)) != 1:
+        fail("the page opened with %r" % said)
     for mark in range(1, 41):
         key("Right")
         said = t.expect("%d cm" % mark, what="the slider's %d cm" % mark)
@@ -204,17 +274,38 @@ def page(t):
     set_time(t, "%s 秒", "the time %s with its unit after Up")
     key("Tab")
     said = t.expect(lambda line: "ボールを置く地点" in line, what="the position field")
+    said += t.quiet(1.0)
     report("Tab", said)
+    if not any("40 cm" in line for line in said):
+        fail("Tab into the page's position field said %r" % said)
     key("Tab")
     report("Tab", t.expect("実験スタート プッシュボタン"))
-    run(t, "the page's run")
+    outcomes = [run(t, "the page's run", RUNS[0][2])]
+    outcomes += more_runs(t, "ボールを置く地点", "実験スタート プッシュボタン")
+    if len(set(outcomes)) != 3:
+        fail("the page's three runs ended alike: %r" % outcomes)
+    # The window's menu: its item heard with its state; Enter ticks it and
+    # closes the menu, and the item is heard ticked when it opens again.
+    states = []
+    for menu_key in ("shift+F10", "Return", "shift+F10", "Return"):
+        key(menu_key)
+        if menu_key == "Return":
+            report(menu_key, t.expect("実験スタート プッシュボタン", what="the start button after the menu closed"))
+            continue
+        said = t.expect(lambda line: "メモリを常に表示する" in line, what="the menu's item after " + menu_key)
+        said += t.quiet(1.0)
+        report(menu_key, said)
+        item = [line for line in said if "メモリを常に表示する" in line][0]
+        states.append("not checked" not in item and "checked" in item)
+    if states != [False, True]:
+        fail("the page's menu item was heard %s" % ["ticked" if s else "not ticked" for s in states])
     print("ok: the page's keys work with Orca on; the run's start and end heard once each", flush=True)
 
 
 def main():
     t = Transcript(os.environ["TRANSCRIPT"])
     t.mark = int(os.environ.get("TRANSCRIPT_FROM", "0"))
-    {"wait-for-orca": wait_for_orca, "desktop": desktop, "page": page}[sys.argv[1]](t)
+    {"wait-for-orca": wait_for_orca, "desktop": desktop, "page": page}[sys.argv[1]](t, *sys.argv[2:])
 
 
 main()
