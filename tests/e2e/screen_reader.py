@@ -36,6 +36,33 @@ ON_SLOPE = "ボールは斜面の途中、%s cm の地点にあります。"
 RUNS = [(40, "2", AT_FOOT), (100, "2", ON_SLOPE % "60"), (40, "1", ON_SLOPE % "30")]
 
 
+
+def orca_version():
+    found = re.search(r"version (\d+)", subprocess.run(["/usr/bin/orca", "--version"], capture_output=True,
+                                                       text=True).stdout)
+    return int(found.group(1)) if found else 0
+
+
+# Orca's own words where its versions differ, by the first version that says
+# them: Debian 12's Orca 43 and Debian 13's Orca 48. Orca 48 names a button by
+# AT-SPI 2.56's new role name, which its Japanese catalogue leaves in English,
+# says a spin button's role before its value and a slider's percentage after
+# it, and says "通知" (notification) before a message that the program
+# announces. Each role's entry is a format of the control's name and value.
+ORCA_WORDS = {
+    43: {"button": "{name} プッシュボタン", "spin button": "{name} {value} スピンボタン",
+         "slider": "{name} スライダー {value}", "announced": ()},
+    48: {"button": "{name} button", "spin button": "{name} スピンボタン {value}",
+         "slider": "{name} スライダー {value} {percent} percent", "announced": ("通知",)},
+}
+ORCA = ORCA_WORDS[max([43] + [v for v in ORCA_WORDS if v <= orca_version()])]
+
+
+def orca_says(role, name, value="", percent=0):
+    """What this Orca says of a control that gets the focus."""
+    return ORCA[role].format(name=name, value=value, percent=percent)
+
+
 def fail(message):
     print("FAIL: " + message, flush=True)
     sys.exit(1)
@@ -128,7 +155,7 @@ def run(t, what, outcome):
     said += t.quiet(2.0)
     report("Space, the run", said)
     expected = ["space", words(GO), words(FINISHED), words(outcome)]
-    unexpected = [line for line in said if line not in expected]
+    unexpected = [line for line in said if line not in expected and line not in ORCA["announced"]]
     if any(said.count(line) != 1 for line in expected[1:]) or unexpected:
         fail("during %s Orca said %r" % (what, said))
     if said.index(words(FINISHED)) > said.index(words(outcome)):
@@ -167,7 +194,7 @@ def more_runs(t, heard_slider, heard_start):
         t.expect(lambda line: heard_slider in line, what="the slider")
         slider_to(t, before, mark)
         key("Tab")
-        t.expect("終了 プッシュボタン")
+        t.expect(orca_says("button", "終了"))
         key("Tab")
         t.expect(lambda line: "タイマーのセット" in line, what="the time field")
         time_to(t, seconds_before, seconds)
@@ -214,7 +241,7 @@ def desktop(t):
     # with the unit) and the message line's placing instruction, in the
     # order that they come.
     # The task and the placing instruction, each once.
-    said = heard_all(t, ["ボールを置く地点 スライダー 0 cm", words(TASK), words(PLACING)])
+    said = heard_all(t, [orca_says("slider", "ボールを置く地点", "0 cm"), words(TASK), words(PLACING)])
     said += t.quiet(1.0)
     report("window opens", said)
     if said.count(words(TASK)) != 1 or said.count(words(PLACING)) != 1:
@@ -225,9 +252,9 @@ def desktop(t):
         if mark in (1, 40):
             report("Right -> %d" % mark, said)
     key("Tab")
-    report("Tab", t.expect("終了 プッシュボタン"))
+    report("Tab", t.expect(orca_says("button", "終了")))
     key("Tab")
-    said = t.expect("タイマーのセット 0.1 秒 スピンボタン")
+    said = t.expect(orca_says("spin button", "タイマーのセット", "0.1 秒"))
     report("Tab", said)
     # Once: no panel, no selection, no caption twice.
     for line in said:
@@ -241,9 +268,9 @@ def desktop(t):
     if not any("40 cm" in line for line in said) or any("selected" in line for line in said):
         fail("Tab into the position field said %r" % said)
     key("Tab")
-    report("Tab", t.expect("実験スタート プッシュボタン"))
+    report("Tab", t.expect(orca_says("button", "実験スタート")))
     outcomes = [run(t, "the run", RUNS[0][2])]
-    outcomes += more_runs(t, "ボールを置く地点", "実験スタート プッシュボタン")
+    outcomes += more_runs(t, "ボールを置く地点", orca_says("button", "実験スタート"))
     if len(set(outcomes)) != 3:
         fail("the three runs ended alike: %r" % outcomes)
     flat_review(t)
@@ -259,7 +286,7 @@ def desktop(t):
         if "not checked" not in item:
             fail("the menu's item was heard as %r" % item)
         key("Escape")
-        back = t.expect("実験スタート プッシュボタン", what="the start button after the menu closed")
+        back = t.expect(orca_says("button", "実験スタート"), what="the start button after the menu closed")
         back += t.quiet(1.0)
         report("Escape", back)
         if any("フレーム" in line for line in said + back):
@@ -289,9 +316,9 @@ def page(t, browser="chromium"):
         if mark in (1, 40):
             report("Right -> %d" % mark, said)
     key("Tab")
-    report("Tab", t.expect("終了 プッシュボタン"))
+    report("Tab", t.expect(orca_says("button", "終了")))
     key("Tab")
-    said = t.expect("タイマーのセット 0.1 秒 スピンボタン", what="the time field with its unit")
+    said = t.expect(orca_says("spin button", "タイマーのセット", "0.1 秒"), what="the time field with its unit")
     said += t.quiet(1.0)
     report("Tab", said)
     # The field works: nothing says it is unavailable.
@@ -305,9 +332,9 @@ def page(t, browser="chromium"):
     if not any("40 cm" in line for line in said):
         fail("Tab into the page's position field said %r" % said)
     key("Tab")
-    report("Tab", t.expect("実験スタート プッシュボタン"))
+    report("Tab", t.expect(orca_says("button", "実験スタート")))
     outcomes = [run(t, "the page's run", RUNS[0][2])]
-    outcomes += more_runs(t, "ボールを置く地点", "実験スタート プッシュボタン")
+    outcomes += more_runs(t, "ボールを置く地点", orca_says("button", "実験スタート"))
     if len(set(outcomes)) != 3:
         fail("the page's three runs ended alike: %r" % outcomes)
     # The window's menu: its item heard with its state; Enter ticks it and
@@ -316,7 +343,7 @@ def page(t, browser="chromium"):
     for menu_key in ("shift+F10", "Return", "shift+F10", "Return"):
         key(menu_key)
         if menu_key == "Return":
-            report(menu_key, t.expect("実験スタート プッシュボタン", what="the start button after the menu closed"))
+            report(menu_key, t.expect(orca_says("button", "実験スタート"), what="the start button after the menu closed"))
             continue
         said = t.expect(lambda line: "メモリを常に表示する" in line, what="the menu's item after " + menu_key)
         said += t.quiet(1.0)

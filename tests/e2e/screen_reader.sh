@@ -56,6 +56,16 @@ work="$desktop_work"
 transcript="$work/transcript.txt"
 : >"$transcript"
 
+step "the Japanese session's locale, ja_JP.UTF-8, made in $work/locales"
+# Built with localedef into a directory of its own, which LOCPATH shows to
+# every process of the session; the machine's locales stay as they are. A
+# session whose locale is missing runs in C: Orca then names the speech
+# language "C", and the Japanese texts reach the transcript as "?".
+mkdir -p "$work/locales"
+/usr/bin/localedef -i ja_JP -f UTF-8 "$work/locales/ja_JP.UTF-8" >"$work/localedef.out" 2>&1
+(($? <= 1)) || fail "localedef ja_JP.UTF-8: $(cat "$work/localedef.out")"  # 1: warnings only
+export LOCPATH="$work/locales"
+
 step "speech-dispatcher, writing what it would speak to $transcript"
 # Nothing of the machine's or the user's: its own configuration, an ALSA
 # null device for the audio that it opens but never plays, its own socket.
@@ -97,7 +107,7 @@ if ((EUID == 0)) && /usr/bin/unshare --pid --fork --mount-proc /bin/true 2>/dev/
   alone=(/usr/bin/unshare --pid --fork --mount-proc --kill-child --)
 fi
 "${alone[@]}" /usr/bin/env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" GSETTINGS_BACKEND=memory \
-  SPEECHD_ADDRESS="unix_socket:$socket" LANG=C.UTF-8 LANGUAGE=ja \
+  SPEECHD_ADDRESS="unix_socket:$socket" LANG=ja_JP.UTF-8 LANGUAGE=ja \
   /usr/bin/orca -u "$work/orca" --debug-file "$work/orca.debug" >"$work/orca.out" 2>&1 &
 orca_pid=$!
 export TRANSCRIPT="$transcript"
