@@ -364,7 +364,8 @@ def page(t, browser="chromium"):
     report("Orca+A", t.quiet(1.5))
     if not any(" ".join(words(FINISHED).split()) in " ".join(line.split()) for line in said):
         fail("browse mode did not read the message line's message: %r" % said)
-    print("ok: the page's keys work with Orca on; the run's start and end heard once each", flush=True)
+    print("ok: the page's keys work with Orca on; the task at opening, each run's start, end and place of the"
+          " ball once each; the menu and the message line heard", flush=True)
 
 
 def main():
