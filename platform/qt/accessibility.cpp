@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QAccessible>
+#include <QtGlobal>
 #include <QAbstractSlider>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -705,6 +706,21 @@ void AnnounceFor(const TControl& control, const QString& text) {
     if (QWidget* widget = WidgetOf(line)) Announce(widget, text);
     return;
   }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  // The toolkit's own announcement, which a screen reader speaks without a
+  // role name; sent on the next turn, as the status line's notification
+  // that the same handler caused is, so that the two are heard in turn.
+  if (QWidget* widget = WidgetOf(control); widget && !text.isEmpty()) {
+    QPointer<QWidget> target = widget;
+    QTimer::singleShot(0, widget, [target, text] {
+      if (!target || !target->isVisible()) return;
+      QAccessibleAnnouncementEvent event(target, text);
+      event.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
+      QAccessible::updateAccessibility(&event);
+    });
+    return;
+  }
+#endif
   QWidget* widget = WidgetOf(line ? static_cast<const TControl*>(line) : &control);
   if (!widget) return;
   announceOn(widget, QStringLiteral("announcement-") + ToQString(control.Name()), text, false);

@@ -697,7 +697,6 @@ var VelmoraPage = (function () {
       Array.prototype.forEach.call(clientEl.querySelectorAll('[role="status"]'), function (el) {
         var text = el.textContent;
         if (!text) return;
-        el.removeAttribute('aria-label');
         el.replaceChild(document.createTextNode(text), el.firstChild);
         showStatus(el, text);
       });
