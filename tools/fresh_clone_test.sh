@@ -49,6 +49,9 @@ unshare --mount --pid --ipc --uts --fork bash -c '
   set -e
   root="$1"
   mount --make-rprivate /
+  # The root a mount of its own, as on a machine: unshare --mount inside (the
+  # screen reader test uses it) then works as there.
+  mount --bind "$root" "$root"
   mount -t proc proc "$root/proc"
   mount --rbind /dev "$root/dev"
   mount -t tmpfs tmpfs "$root/dev/shm"

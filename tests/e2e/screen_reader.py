@@ -38,9 +38,10 @@ RUNS = [(40, "2", AT_FOOT), (100, "2", ON_SLOPE % "60"), (40, "1", ON_SLOPE % "3
 
 
 def orca_version():
-    found = re.search(r"version (\d+)", subprocess.run(["/usr/bin/orca", "--version"], capture_output=True,
-                                                       text=True).stdout)
-    return int(found.group(1)) if found else 0
+    """Orca's major version, from its package: running "orca --version" beside
+    the screen reader starting would be taken for another one (it asks pgrep)."""
+    from orca import orca_platform
+    return int(orca_platform.version.split(".")[0])
 
 
 # Orca's own words where its versions differ, by the first version that says
