@@ -52,14 +52,15 @@ def orca_version():
 # announces. Each role's entry is a format of the control's name and value.
 ORCA_WORDS = {
     43: {"button": "{name} プッシュボタン", "spin button": "{name} {value} スピンボタン",
-         "slider": "{name} スライダー {value}", "announced": ()},
+         "slider": "{name} スライダー {value}", "slider's value": "{value}", "announced": ()},
     48: {"button": "{name} button", "spin button": "{name} スピンボタン {value}",
-         "slider": "{name} スライダー {value} {percent} percent", "announced": ("通知",)},
+         "slider": "{name} スライダー {value} {percent} percent", "slider's value": "{value} {percent} percent",
+         "announced": ("通知",)},
 }
 ORCA = ORCA_WORDS[max([43] + [v for v in ORCA_WORDS if v <= orca_version()])]
 
 
-def orca_says(role, name, value="", percent=0):
+def orca_says(role, name="", value="", percent=0):
     """What this Orca says of a control that gets the focus."""
     return ORCA[role].format(name=name, value=value, percent=percent)
 
@@ -279,7 +280,8 @@ def page(t, browser="chromium"):
     # in the order that they come. That the arrows then move the slider
     # shows that Orca passes the keys on (focus mode), whether or not it
     # says so.
-    slider = lambda line: line.startswith("ボールを置く地点") and line.endswith(" 0 cm")
+    value = " " + orca_says("slider's value", value="0 cm")
+    slider = lambda line: line.startswith("ボールを置く地点") and line.endswith(value)
     said = heard_all(t, [words(TASK), words(PLACING), slider], 60)
     said += t.quiet(1.0)
     report("page opens", said)
