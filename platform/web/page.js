@@ -676,6 +676,16 @@ var VelmoraPage = (function () {
     }
   }
 
+  // A message line: a screen reader reads a status bar by its name alone
+  // (browse mode), so the line is named by its message, but only once the
+  // message has been told: named while its text changes, it is told twice.
+  function showStatus(el, text) {
+    clearTimeout(el.velmoraNameLater);
+    el.removeAttribute('aria-label');
+    showText(el, text);
+    el.velmoraNameLater = setTimeout(function () { if (text) el.setAttribute('aria-label', text); }, 3000);
+  }
+
   // A message line's text that was there before the window showed is no
   // change to every browser: Firefox says nothing of it. A moment after the
   // window shows, the text goes in once more as a new text of the same
@@ -683,10 +693,12 @@ var VelmoraPage = (function () {
   // that is drawn changes.
   function tellOpeningMessages() {
     setTimeout(function () {
-      Array.prototype.forEach.call(clientEl.querySelectorAll('[role="status"]:not(.announcement)'), function (el) {
+      if (!clientEl || ended) return;
+      Array.prototype.forEach.call(clientEl.querySelectorAll('[role="status"]'), function (el) {
         var text = el.textContent;
         if (!text) return;
         el.replaceChild(document.createTextNode(text), el.firstChild);
+        showStatus(el, text);
       });
     }, 1000);
   }
@@ -832,7 +844,8 @@ var VelmoraPage = (function () {
         document.title = text;
         var caption = document.getElementById('velmora-caption');
         if (caption) caption.textContent = text;
-      } else showText(el, text);
+      } else if (el.getAttribute('role') === 'status') showStatus(el, text);
+      else showText(el, text);
     },
     getText: function (handle) {
       var el = elements[handle];
@@ -885,7 +898,6 @@ var VelmoraPage = (function () {
       if (!live) {
         live = el.velmoraLive = document.createElement('div');
         live.className = 'announcement';
-        live.setAttribute('role', 'status');
         live.setAttribute('aria-live', 'polite');
         live.setAttribute('aria-atomic', 'true');
         ['position:absolute', 'left:0', 'top:0', 'width:1px', 'height:1px', 'overflow:hidden', 'white-space:nowrap',
@@ -896,7 +908,13 @@ var VelmoraPage = (function () {
         clientEl.appendChild(live);
       }
       live.textContent = '';
-      setTimeout(function () { live.textContent = text; }, 1000);
+      clearTimeout(live.velmoraSaid);
+      // Emptied again once told, so that reading the page does not meet it
+      // (an emptied live region says nothing).
+      live.velmoraSaid = setTimeout(function () {
+        live.textContent = text;
+        live.velmoraSaid = setTimeout(function () { live.textContent = ''; }, 5000);
+      }, 1000);
     },
     setTabIndex: function (handle, index) {
       var el = elements[handle];

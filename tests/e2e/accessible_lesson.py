@@ -21,7 +21,7 @@ expected = [
     ("label", "【課題】"),
     ("label", "カーテンレールを斜めにセットした斜面にビー玉を転がす。160cmの地点から転がしたところ、４秒で下まで達した。"),
     ("label", "では、この斜面で２秒で下まで転がる地点を探しなさい。"),
-    ("image", "斜面とボール"),
+    ("image", "斜面とボール、ボール: 0 cm"),
     ("slider", "ボールを置く地点"),
     ("label", "0"), ("label", "50"), ("label", "100"), ("label", "150"), ("label", "200"),
     ("label", "ボールを置く地点"), ("text", "ボールを置く地点"), ("label", "ｃｍ"),
@@ -61,7 +61,7 @@ def reading(node):
 
 
 spinner = find_one(window, "spin button", "タイマーの増減")
-picture = find_one(window, "image", "斜面とボール")
+picture = find_one(window, "image", "斜面とボール、ボール: 0 cm")
 status = find_one(window, "status bar", PLACING)
 edit1 = find_one(window, "text", "ボールを置く地点")
 # The time field is the spin button that it behaves as.

@@ -208,6 +208,31 @@ def more_runs(t, heard_slider, heard_start):
     return outcomes
 
 
+def flat_review(t):
+    """Orca's flat review from the start button, after the run from 40 cm
+    for 1 s, line by line upwards: the fields' line, the slider's and the
+    picture's, each read with its numbers and units, and no percentage."""
+    lines = []
+    for review_key in ("KP_Up", "KP_Home", "KP_Home", "KP_Home"):
+        key(review_key)
+        said = t.expect(lambda line: line.strip() != "", what="flat review's line after " + review_key)
+        said += t.quiet(1.0)
+        report(review_key, said)
+        lines += said
+    key("KP_Subtract")
+    report("KP_Subtract", t.quiet(1.0))
+    wanted = {
+        "the fields with their numbers and units": lambda line: "ボールを置く地点 40 cm" in line and "1 秒" in line,
+        "the slider's mark with its unit": lambda line: line == "40 cm",
+        "where the picture shows the ball": lambda line: "斜面とボール、ボール: 30 cm" in line,
+    }
+    for what, heard in wanted.items():
+        if not any(heard(line) for line in lines):
+            fail("flat review did not read %s: %r" % (what, lines))
+    if any("percent" in line for line in lines):
+        fail("flat review read a percentage: %r" % lines)
+
+
 def wait_for_orca(t):
     t.expect("Screen reader on", 40)
 
@@ -250,6 +275,7 @@ def desktop(t):
     outcomes += more_runs(t, "ボールを置く地点", orca_says("button", "実験スタート"))
     if len(set(outcomes)) != 3:
         fail("the three runs ended alike: %r" % outcomes)
+    flat_review(t)
     # The window's menu from the keyboard, at the start button: its first
     # item highlighted, heard as a check item with its state; the window is
     # not announced anew, and Escape returns to the start button, heard so.
@@ -329,7 +355,20 @@ def page(t, browser="chromium"):
         states.append("not checked" not in item and "checked" in item)
     if states != [False, True]:
         fail("the page's menu item was heard %s" % ["ticked" if s else "not ticked" for s in states])
-    print("ok: the page's keys work with Orca on; the run's start and end heard once each", flush=True)
+    # Browse mode, and reading all from the start button: the message line
+    # is read with its message.
+    key("Insert+a")
+    report("Orca+A", t.expect(lambda line: line.strip() != "", what="browse mode"))
+    key("KP_Add")
+    said = t.expect(lambda line: "ステータスバー" in line or "status bar" in line, 30, "the message line")
+    said += t.quiet(2.0)
+    report("KP_Add", said)
+    key("Insert+a")
+    report("Orca+A", t.quiet(1.5))
+    if not any(" ".join(words(FINISHED).split()) in " ".join(line.split()) for line in said):
+        fail("browse mode did not read the message line's message: %r" % said)
+    print("ok: the page's keys work with Orca on; the task at opening, each run's start, end and place of the"
+          " ball once each; the menu and the message line heard", flush=True)
 
 
 def main():
