@@ -79,7 +79,8 @@ git archive --format=tar --prefix="$source-$upstream/" "$ref" debian | tar -xf -
 # changelog entry for bookworm-backports with the version ~bpo12+1 (lower
 # than the package's own, so that an upgrade to Debian 13 replaces it),
 # dated a second after the entry it rebuilds (so that the same commit still
-# gives the same bytes), and the two changes that Debian 12's tools need:
+# gives the same bytes), without the initial upload's lintian notes, and the
+# two changes that Debian 12's tools need:
 # Rules-Requires-Root: no, which its dpkg does not yet take as given, and a
 # note for its lintian, which predates the Static-Built-Using field that its
 # dpkg already writes. The .changes carries both entries (-v) and the
@@ -97,6 +98,11 @@ if [[ "$suite" == bookworm ]]; then
     cat "$tree/debian/changelog"; } >"$tree/debian/changelog.new"
   mv "$tree/debian/changelog.new" "$tree/debian/changelog"
   sed -i 's/^Standards-Version: .*/&\nRules-Requires-Root: no/' "$tree/debian/control"
+  # The latest entry is now the backport's, of which lintian asks no bug to
+  # close: the initial upload's override would stand unused.
+  for overrides in "$tree"/debian/*.lintian-overrides; do
+    sed -i '/^# No bug asks for the package/,/^initial-upload-closes-no-bugs/d' "$overrides"
+  done
   printf '\n%s\n%s\n%s\n' "# Debian 12's lintian (2.116) does not know the field yet; its dpkg writes it." \
     "# The field names the sources of what the page is built from." \
     "unknown-field Static-Built-Using" >>"$tree/debian/velmora-web.lintian-overrides"
