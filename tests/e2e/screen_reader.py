@@ -321,7 +321,8 @@ def page(t, browser="chromium"):
     key("Tab")
     report("Tab", t.expect(orca_says("button", "終了")))
     key("Tab")
-    said = t.expect(orca_says("spin button", "タイマーのセット", "0.1 秒"), what="the time field with its unit")
+    said = t.expect(orca_says("spin button", "タイマーのセット", "0.1 秒"),
+                    what="the time field with its unit")
     said += t.quiet(1.0)
     report("Tab", said)
     # The field works: nothing says it is unavailable.
@@ -346,7 +347,8 @@ def page(t, browser="chromium"):
     for menu_key in ("shift+F10", "Return", "shift+F10", "Return"):
         key(menu_key)
         if menu_key == "Return":
-            report(menu_key, t.expect(orca_says("button", "実験スタート"), what="the start button after the menu closed"))
+            report(menu_key, t.expect(orca_says("button", "実験スタート"),
+                                      what="the start button after the menu closed"))
             continue
         said = t.expect(lambda line: "メモリを常に表示する" in line, what="the menu's item after " + menu_key)
         said += t.quiet(1.0)
