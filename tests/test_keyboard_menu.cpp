@@ -101,8 +101,10 @@ TEST_F(KeyboardMenu, ShiftF10AndTheMenuKeyOpenTheFocusedControlsMenuThereWithIts
 TEST_F(KeyboardMenu, SpaceOrEnterOnTheHighlightedItemTogglesItAndClosesTheMenu) {
   showAndActivate();
   QWidget* start = WidgetOf(form().BitBtn1);
-  for (const auto& [key, checked] : {std::pair{Qt::Key_Space, true}, std::pair{Qt::Key_Space, false},
-                                      std::pair{Qt::Key_Return, true}}) {
+  for (const auto& press : {std::pair{Qt::Key_Space, true}, std::pair{Qt::Key_Space, false},
+                             std::pair{Qt::Key_Return, true}}) {
+    const Qt::Key key = press.first;
+    const bool checked = press.second;
     SCOPED_TRACE(key == Qt::Key_Space ? "Space" : "Enter");
     ASSERT_TRUE(focusByTab(start));
     // The menu runs its own loop: the key goes to it from a timer there.

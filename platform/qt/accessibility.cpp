@@ -653,11 +653,10 @@ const TLabel* statusLineOf(const TControl& control) {
 }
 
 // One notification per speaker, shown afresh for each text; the texts that
-// one handler sets in a row are one announcement, of the last. A
-// notification that stays shown (a status line's) is read again with the
-// line's items; one that speaks for another control hides again once it
-// has been told.
-void announceOn(QWidget* widget, const QString& name, const QString& text, bool stays) {
+// one handler sets in a row are one announcement, of the last. It hides
+// again once it has been told: left shown, it would be read again as one of
+// the status line's items when the line is read on demand.
+void announceOn(QWidget* widget, const QString& name, const QString& text) {
   auto* note = widget->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
   if (!note) {
     note = new QWidget(widget);
@@ -667,15 +666,13 @@ void announceOn(QWidget* widget, const QString& name, const QString& text, bool 
     note->setFocusPolicy(Qt::NoFocus);
     note->setGeometry(0, 0, 1, 1);
     note->hide();
-    if (!stays) {
-      auto* hide = new QTimer(note);
-      hide->setObjectName(QStringLiteral("hide"));
-      hide->setSingleShot(true);
-      hide->setInterval(2000);
-      QObject::connect(hide, &QTimer::timeout, note, [note] {
-        if (!note->property("velmoraPending").toBool()) note->hide();
-      });
-    }
+    auto* hide = new QTimer(note);
+    hide->setObjectName(QStringLiteral("hide"));
+    hide->setSingleShot(true);
+    hide->setInterval(2000);
+    QObject::connect(hide, &QTimer::timeout, note, [note] {
+      if (!note->property("velmoraPending").toBool()) note->hide();
+    });
   }
   const bool pending = note->property("velmoraPending").toBool();
   note->setAccessibleName(text);
@@ -694,7 +691,7 @@ void announceOn(QWidget* widget, const QString& name, const QString& text, bool 
 }  // namespace
 
 void Announce(QWidget* widget, const QString& text) {
-  announceOn(widget, QStringLiteral("announcement"), text, true);
+  announceOn(widget, QStringLiteral("announcement"), text);
 }
 
 // A notification inside the status line, so that a screen reader speaks it
@@ -723,7 +720,7 @@ void AnnounceFor(const TControl& control, const QString& text) {
 #endif
   QWidget* widget = WidgetOf(line ? static_cast<const TControl*>(line) : &control);
   if (!widget) return;
-  announceOn(widget, QStringLiteral("announcement-") + ToQString(control.Name()), text, false);
+  announceOn(widget, QStringLiteral("announcement-") + ToQString(control.Name()), text);
 }
 
 void NotifyValueChanged(QWidget* widget) {

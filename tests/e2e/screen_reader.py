@@ -276,6 +276,13 @@ def desktop(t):
     if len(set(outcomes)) != 3:
         fail("the three runs ended alike: %r" % outcomes)
     flat_review(t)
+    # Orca's status bar command: the message line with its message.
+    key("Insert+KP_Enter", "Insert+KP_Enter")
+    said = t.expect(lambda line: words(FINISHED) in line, what="the status bar command's message line")
+    said += t.quiet(1.0)
+    report("Orca+KP_Enter ×2", said)
+    if sum(words(FINISHED) in line for line in said) != 1:
+        fail("the status bar command read the message line as %r" % said)
     # The window's menu from the keyboard, at the start button: its first
     # item highlighted, heard as a check item with its state; the window is
     # not announced anew, and Escape returns to the start button, heard so.
@@ -367,8 +374,14 @@ def page(t, browser="chromium"):
     report("KP_Add", said)
     key("Insert+a")
     report("Orca+A", t.quiet(1.5))
-    if not any(" ".join(words(FINISHED).split()) in " ".join(line.split()) for line in said):
+    message = " ".join(words(FINISHED).split())
+    if not any(message in " ".join(line.split()) for line in said):
         fail("browse mode did not read the message line's message: %r" % said)
+    # Orca's status bar command (Orca+KP_Enter twice; once is the title):
+    # the message line with its message.
+    key("Insert+KP_Enter", "Insert+KP_Enter")
+    said = t.expect(lambda line: message in " ".join(line.split()), what="the status bar command's message line")
+    report("Orca+KP_Enter ×2", said)
     print("ok: the page's keys work with Orca on; the task at opening, each run's start, end and place of the"
           " ball once each; the menu and the message line heard", flush=True)
 
