@@ -75,23 +75,39 @@ tar -xf "$orig" -C "$work/src"
 git archive --format=tar --prefix="$source-$upstream/" "$ref" debian | tar -xf - -C "$work/src"
 # The package follows the Policy and debhelper of Debian 13 (trixie) and is
 # uploaded to unstable. Built for Debian 12 it is what Debian calls a
-# backport, and is made as one: a changelog entry for bookworm-backports
-# with the version ~bpo12+1 (lower than the package's own, so that an
-# upgrade to Debian 13 replaces it), dated as the entry it rebuilds so that
-# the same commit still gives the same bytes; the .changes then carries both
-# entries (-v), and Debian 12's lintian judges it as a backport.
+# backport, and is made as one (what `dch --bpo` and a backporter do): a
+# changelog entry for bookworm-backports with the version ~bpo12+1 (lower
+# than the package's own, so that an upgrade to Debian 13 replaces it),
+# dated a second after the entry it rebuilds (so that the same commit still
+# gives the same bytes), without the initial upload's lintian notes, and the
+# two changes that Debian 12's tools need:
+# Rules-Requires-Root: no, which its dpkg does not yet take as given, and a
+# note for its lintian, which predates the Static-Built-Using field that its
+# dpkg already writes. The .changes carries both entries (-v) and the
+# upstream tarball (-sa), as a first backport's upload does.
 debbuildopts=()
 if [[ "$suite" == bookworm ]]; then
   version="$version~bpo12+1"
-  maintainer="$(dpkg-parsechangelog -S Maintainer)"
-  date="$(dpkg-parsechangelog -S Date)"
-  entries="$work/src/$source-$upstream/debian/changelog"
-  { printf '%s (%s) bookworm-backports; urgency=medium\n\n  * Rebuild for bookworm-backports.\n\n -- %s  %s\n\n' \
-      "$source" "$version" "$maintainer" "$date"
-    cat "$entries"; } >"$entries.new"
-  mv "$entries.new" "$entries"
+  tree="$work/src/$source-$upstream"
+  date="$(LC_ALL=C date -u -R -d "@$(($(dpkg-parsechangelog -S Timestamp) + 1))")"
+  { printf '%s (%s) bookworm-backports; urgency=medium\n\n' "$source" "$version"
+    printf '  * Rebuild for bookworm-backports.\n'
+    printf '  * Declare Rules-Requires-Root: no, the default of newer dpkg only.\n'
+    printf '  * Tell lintian 2.116 of the Static-Built-Using field.\n\n'
+    printf ' -- %s  %s\n\n' "$(dpkg-parsechangelog -S Maintainer)" "$date"
+    cat "$tree/debian/changelog"; } >"$tree/debian/changelog.new"
+  mv "$tree/debian/changelog.new" "$tree/debian/changelog"
+  sed -i 's/^Standards-Version: .*/&\nRules-Requires-Root: no/' "$tree/debian/control"
+  # The latest entry is now the backport's, of which lintian asks no bug to
+  # close: the initial upload's override would stand unused.
+  for overrides in "$tree"/debian/*.lintian-overrides; do
+    sed -i '/^# No bug asks for the package/,/^initial-upload-closes-no-bugs/d' "$overrides"
+  done
+  printf '\n%s\n%s\n%s\n' "# Debian 12's lintian (2.116) does not know the field yet; its dpkg writes it." \
+    "# The field names the sources of what the page is built from." \
+    "unknown-field Static-Built-Using" >>"$tree/debian/velmora-web.lintian-overrides"
   distribution=bookworm-backports
-  debbuildopts=(--debbuildopt=-v0)
+  debbuildopts=(--debbuildopt=-v0 --debbuildopt=-sa)
 fi
 (cd "$work/src" && dpkg-source --build "$source-$upstream" >/dev/null)
 dsc="$work/src/${source}_${version}.dsc"

@@ -16,62 +16,71 @@
 # the displays and servers of anyone else on this machine (X clients find a
 # display through an abstract socket, which a private /tmp does not hide).
 set -euo pipefail
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-suite="${1:-bookworm}"
-out="$(realpath -m "${2:-$here/build-fresh}")"
-root="$out/$suite-root"
-log="$out/$suite.log"
-[[ "$suite" =~ ^[a-z]+$ ]] || { echo "fresh_clone_test: SUITE is a release's name (bookworm, trixie, sid), not '$suite'" >&2; exit 2; }
+# The whole script is one function, read before it runs: an edit of this file
+# while a run goes on cannot change what that run does.
+main() {
+  here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+  suite="${1:-bookworm}"
+  out="$(realpath -m "${2:-$here/build-fresh}")"
+  root="$out/$suite-root"
+  log="$out/$suite.log"
+  [[ "$suite" =~ ^[a-z]+$ ]] || { echo "fresh_clone_test: SUITE is a release's name (bookworm, trixie, sid), not '$suite'" >&2; exit 2; }
 
-host_release="$(. /etc/os-release && echo "${VERSION_CODENAME:?}")"
-# Unstable has no updates or security suites of its own.
-mapfile -t mirrors < <(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Created-By: Packages' |
-  awk -v host="$host_release" -v suite="$suite" '
-    $2 == host { print "deb " $1 " " suite " main"; next }
-    index($2, host "-") == 1 && suite != "sid" && suite != "unstable" {
-      print "deb " $1 " " suite substr($2, length(host) + 1) " main" }' | sort -u)
-((${#mirrors[@]} > 0)) || { echo "fresh_clone_test: apt lists no source of $host_release to take $suite from" >&2; exit 1; }
+  host_release="$(. /etc/os-release && echo "${VERSION_CODENAME:?}")"
+  # Unstable has no updates or security suites of its own.
+  mapfile -t mirrors < <(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Created-By: Packages' |
+    awk -v host="$host_release" -v suite="$suite" '
+      $2 == host { print "deb " $1 " " suite " main"; next }
+      index($2, host "-") == 1 && suite != "sid" && suite != "unstable" {
+        print "deb " $1 " " suite substr($2, length(host) + 1) " main" }' | sort -u)
+  ((${#mirrors[@]} > 0)) || { echo "fresh_clone_test: apt lists no source of $host_release to take $suite from" >&2; exit 1; }
 
-rm -rf "$root"
-mkdir -p "$out"
-begin=$SECONDS
-{
-  echo "fresh_clone_test: $suite from ${mirrors[*]}"
-  echo "fresh_clone_test: VELMORA_JOBS=${VELMORA_JOBS:-4}; load at the start: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
-} | tee "$log"
-mmdebstrap --quiet --variant=minbase --include=git,ca-certificates "$suite" "$root" "${mirrors[@]}" >>"$log" 2>&1
-git clone --quiet "$here" "$root/root/velmora"
-
-# Its own mount, PID, IPC and UTS namespaces, so that /proc, /dev/shm, /tmp,
-# System V shared memory and every process inside end with it.
-rc=0
-unshare --mount --pid --ipc --uts --fork bash -c '
-  set -e
-  root="$1"
-  mount --make-rprivate /
-  mount -t proc proc "$root/proc"
-  mount --rbind /dev "$root/dev"
-  mount -t tmpfs tmpfs "$root/dev/shm"
-  mount -t tmpfs tmpfs "$root/tmp"
-  mount --rbind /sys "$root/sys"
-  cp /etc/resolv.conf "$root/etc/resolv.conf"
-  run() {
-    chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
-      VELMORA_JOBS="${VELMORA_JOBS:-4}" bash -c "cd /root/velmora && $1"
-  }
+  rm -rf "$root"
+  mkdir -p "$out"
   begin=$SECONDS
-  run "./dev install"
-  echo "fresh_clone_test: ./dev install took $((SECONDS - begin)) s"
-  begin=$SECONDS
-  export root; export -f run
+  {
+    echo "fresh_clone_test: $suite from ${mirrors[*]}"
+    echo "fresh_clone_test: VELMORA_JOBS=${VELMORA_JOBS:-4}; load at the start: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+  } | tee "$log"
+  mmdebstrap --quiet --variant=minbase --include=git,ca-certificates "$suite" "$root" "${mirrors[@]}" >>"$log" 2>&1
+  git clone --quiet "$here" "$root/root/velmora"
+
+  # Its own mount, PID, IPC and UTS namespaces, so that /proc, /dev/shm, /tmp,
+  # System V shared memory and every process inside end with it.
   rc=0
-  unshare --net bash -c "ip link set lo up && run \"./dev test\"" || rc=$?
-  echo "fresh_clone_test: ./dev test took $((SECONDS - begin)) s"
-  exit "$rc"
-' fresh "$root" >>"$log" 2>&1 || rc=$?
+  unshare --mount --pid --ipc --uts --fork bash -c '
+    set -e
+    root="$1"
+    mount --make-rprivate /
+    # The root a mount of its own, as on a machine: unshare --mount inside (the
+    # screen reader test uses it) then works as there.
+    mount --bind "$root" "$root"
+    mount -t proc proc "$root/proc"
+    mount --rbind /dev "$root/dev"
+    mount -t tmpfs tmpfs "$root/dev/shm"
+    mount -t tmpfs tmpfs "$root/tmp"
+    mount --rbind /sys "$root/sys"
+    cp /etc/resolv.conf "$root/etc/resolv.conf"
+    run() {
+      chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
+        VELMORA_JOBS="${VELMORA_JOBS:-4}" bash -c "cd /root/velmora && $1"
+    }
+    begin=$SECONDS
+    run "./dev install"
+    echo "fresh_clone_test: ./dev install took $((SECONDS - begin)) s"
+    begin=$SECONDS
+    export root; export -f run
+    rc=0
+    unshare --net bash -c "ip link set lo up && run \"./dev test\"" || rc=$?
+    echo "fresh_clone_test: ./dev test took $((SECONDS - begin)) s"
+    exit "$rc"
+  ' fresh "$root" >>"$log" 2>&1 || rc=$?
 
-{
-  echo "fresh_clone_test: load at the end: $(cut -d' ' -f1-3 /proc/loadavg); $suite took $((SECONDS - begin)) s in all, exit code $rc"
-} | tee -a "$log"
-grep -E '^(dev|fresh_clone_test): .*took|^dev: build-|^[0-9]+% tests passed' "$log" | tail -n 12
-exit "$rc"
+  {
+    echo "fresh_clone_test: load at the end: $(cut -d' ' -f1-3 /proc/loadavg); $suite took $((SECONDS - begin)) s in all, exit code $rc"
+  } | tee -a "$log"
+  grep -E '^(dev|fresh_clone_test): .*took|^dev: build-|^[0-9]+% tests passed' "$log" | tail -n 12
+  exit "$rc"
+}
+main "$@"
+exit

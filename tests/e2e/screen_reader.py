@@ -38,9 +38,10 @@ RUNS = [(40, "2", AT_FOOT), (100, "2", ON_SLOPE % "60"), (40, "1", ON_SLOPE % "3
 
 
 def orca_version():
-    found = re.search(r"version (\d+)", subprocess.run(["/usr/bin/orca", "--version"], capture_output=True,
-                                                       text=True).stdout)
-    return int(found.group(1)) if found else 0
+    """Orca's major version, from its package: running "orca --version" beside
+    the screen reader starting would be taken for another one (it asks pgrep)."""
+    from orca import orca_platform
+    return int(orca_platform.version.split(".")[0])
 
 
 # Orca's own words where its versions differ, by the first version that says
@@ -51,14 +52,15 @@ def orca_version():
 # announces. Each role's entry is a format of the control's name and value.
 ORCA_WORDS = {
     43: {"button": "{name} プッシュボタン", "spin button": "{name} {value} スピンボタン",
-         "slider": "{name} スライダー {value}", "announced": ()},
+         "slider": "{name} スライダー {value}", "slider's value": "{value}", "announced": ()},
     48: {"button": "{name} button", "spin button": "{name} スピンボタン {value}",
-         "slider": "{name} スライダー {value} {percent} percent", "announced": ("通知",)},
+         "slider": "{name} スライダー {value} {percent} percent", "slider's value": "{value} {percent} percent",
+         "announced": ("通知",)},
 }
 ORCA = ORCA_WORDS[max([43] + [v for v in ORCA_WORDS if v <= orca_version()])]
 
 
-def orca_says(role, name, value="", percent=0):
+def orca_says(role, name="", value="", percent=0):
     """What this Orca says of a control that gets the focus."""
     return ORCA[role].format(name=name, value=value, percent=percent)
 
@@ -311,7 +313,8 @@ def page(t, browser="chromium"):
     # in the order that they come. That the arrows then move the slider
     # shows that Orca passes the keys on (focus mode), whether or not it
     # says so.
-    slider = lambda line: line.startswith("ボールを置く地点") and line.endswith(" 0 cm")
+    value = " " + orca_says("slider's value", value="0 cm")
+    slider = lambda line: line.startswith("ボールを置く地点") and line.endswith(value)
     said = heard_all(t, [words(TASK), words(PLACING), slider], 60)
     said += t.quiet(1.0)
     report("page opens", said)
@@ -325,7 +328,8 @@ def page(t, browser="chromium"):
     key("Tab")
     report("Tab", t.expect(orca_says("button", "終了")))
     key("Tab")
-    said = t.expect(orca_says("spin button", "タイマーのセット", "0.1 秒"), what="the time field with its unit")
+    said = t.expect(orca_says("spin button", "タイマーのセット", "0.1 秒"),
+                    what="the time field with its unit")
     said += t.quiet(1.0)
     report("Tab", said)
     # The field works: nothing says it is unavailable.
@@ -350,7 +354,8 @@ def page(t, browser="chromium"):
     for menu_key in ("shift+F10", "Return", "shift+F10", "Return"):
         key(menu_key)
         if menu_key == "Return":
-            report(menu_key, t.expect(orca_says("button", "実験スタート"), what="the start button after the menu closed"))
+            report(menu_key, t.expect(orca_says("button", "実験スタート"),
+                                      what="the start button after the menu closed"))
             continue
         said = t.expect(lambda line: "メモリを常に表示する" in line, what="the menu's item after " + menu_key)
         said += t.quiet(1.0)
