@@ -1,5 +1,8 @@
 #include "platform/accessible.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/button.h"
 #include "platform/edit.h"
 #include "platform/form.h"
@@ -54,7 +57,36 @@ void describeField(const TEdit& edit, TAccessibleDescription& d) {
   d.text = d.valueText.empty() ? text : d.valueText;
 }
 
+// The captions of the labels inside a control, in reading order.
+void captionsInside(const TWinControl& group, std::vector<const TLabel*>& labels) {
+  for (const TControl* child : group.Controls()) {
+    if (auto* label = dynamic_cast<const TLabel*>(child); label && !label->Caption().empty()) labels.push_back(label);
+    if (auto* inner = dynamic_cast<const TWinControl*>(child)) captionsInside(*inner, labels);
+  }
+}
+
 }  // namespace
+
+std::vector<TOpeningWords> HeardAtOpen(const TForm& form) {
+  std::vector<TOpeningWords> words;
+  for (const TComponent* component : form.Components())
+    if (auto* panel = dynamic_cast<const TPanel*>(component); panel && panel->ReadAtOpen()) {
+      std::vector<const TLabel*> labels;
+      captionsInside(*panel, labels);
+      // A line holds the labels whose tops lie within one line height.
+      std::stable_sort(labels.begin(), labels.end(), [](const TLabel* a, const TLabel* b) {
+        if (std::abs(a->Top() - b->Top()) >= std::min(a->Height(), b->Height())) return a->Top() < b->Top();
+        return a->Left() < b->Left();
+      });
+      std::string text;
+      for (const TLabel* label : labels) text += (text.empty() ? "" : " ") + label->Caption();
+      if (!text.empty()) words.push_back({panel, text});
+    }
+  for (const TComponent* component : form.Components())
+    if (auto* label = dynamic_cast<const TLabel*>(component); label && label->StatusLine() && !label->Caption().empty())
+      words.push_back({label, label->Caption()});
+  return words;
+}
 
 std::string ValueTextWithUnit(const std::string& text, const std::string& unit) {
   return unit.empty() || text.empty() ? text : text + " " + unit;
@@ -104,8 +136,12 @@ TAccessibleDescription DescribeAccessible(const TControl& control) {
   } else if (dynamic_cast<const TButton*>(&control)) {
     d.role = TAccessibleRole::Button;
     d.actions = {TAccessibleAction::Press};
-  } else if (dynamic_cast<const TImage*>(&control)) {
+  } else if (auto* image = dynamic_cast<const TImage*>(&control)) {
     d.role = TAccessibleRole::Image;
+    // What the picture shows belongs to its name too, which is all that a
+    // screen reader reads of a picture as it passes (review, reading all).
+    if (!image->Description().empty())
+      d.name = d.name.empty() ? image->Description() : d.name + "、" + image->Description();
   } else if (dynamic_cast<const TForm*>(&control)) {
     d.role = TAccessibleRole::Frame;
   } else if (auto* panel = dynamic_cast<const TPanel*>(&control)) {

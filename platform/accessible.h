@@ -14,6 +14,8 @@
 //   Any other field is a read-only text; with a number it reads its text and
 //   the unit.
 // - The slider's value text is its position with its unit ("40 cm").
+// - A picture is named by its name and what it shows ("斜面とボール、ボー
+//   ル: 40 cm"), which is also its description.
 // - A group that only repeats the caption of a field inside it has no name
 //   of its own: the field says it.
 
@@ -26,6 +28,7 @@ namespace platform {
 
 class TControl;
 class TLabel;
+class TForm;
 
 enum class TAccessibleRole { None, Frame, Group, Label, StatusLine, Text, SpinButton, Slider, Button, Image };
 enum class TLivePoliteness { Off, Polite };
@@ -65,6 +68,16 @@ struct TAccessibleDescription {
 
 // The description of a control.
 TAccessibleDescription DescribeAccessible(const TControl& control);
+
+// What assistive technology says, unasked, as a window opens, in this
+// order: the text of each panel that is read at open (its labels' captions
+// from top to bottom, left to right on a line), then each status line's
+// message. Each with the control that says it.
+struct TOpeningWords {
+  const TControl* control;
+  std::string text;
+};
+std::vector<TOpeningWords> HeardAtOpen(const TForm& form);
 
 // The text of a value with its unit: "2 秒", "40 cm"; the text alone without one.
 std::string ValueTextWithUnit(const std::string& text, const std::string& unit);

@@ -37,6 +37,12 @@ void TControl::SetAccessibleDescription(const std::string& description) {
   ShowState(TShown::AccessibleDescription);
 }
 
+void TControl::Announce(const std::string& text) {
+  announcement_ = text;
+  ++announcements_;
+  ShowState(TShown::Announcement);
+}
+
 TPoint TControl::TextExtent(const std::string& text) const { return Toolkit().TextExtent(Font(), text); }
 
 void TControl::SetParent(TWinControl* parent) {

@@ -52,6 +52,13 @@ class TControl : public TComponent {
   // announces as it changes.
   const std::string& AccessibleDescription() const { return accessibleDescription_; }
   void SetAccessibleDescription(const std::string& description);
+  // Has assistive technology say a text once, unasked, in the control's
+  // name, politely after what it is saying (a status line's new message
+  // set before it included); nothing of the window changes. The last text
+  // announced and how many have been, for the binding and the tests.
+  void Announce(const std::string& text);
+  const std::string& Announcement() const { return announcement_; }
+  int Announcements() const { return announcements_; }
   // How assistive technology reads the number that the control shows
   // (accessible.h); none by default.
   void SetAccessibleNumber(TAccessibleNumber number);
@@ -95,6 +102,8 @@ class TControl : public TComponent {
   std::unique_ptr<TControlPeer> peer_;
   std::string accessibleName_;
   std::string accessibleDescription_;
+  std::string announcement_;
+  int announcements_ = 0;
   TWinControl* parent_ = nullptr;
   TRect bounds_{};
   TColor color_ = clBtnFace;

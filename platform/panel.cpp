@@ -34,6 +34,7 @@ TPropertyResult TPanel::SetProperty(const std::string& name, const TPropertyValu
       {"BevelOuter", Enum(&TPanel::bevelOuter_, cuts, &TPanel::Invalidate)},
       {"BevelInner", Enum(&TPanel::bevelInner_, cuts, &TPanel::Invalidate)},
       {"BevelWidth", Member(&TPanel::bevelWidth_, &TPanel::Invalidate)},
+      {"ReadAtOpen", Member(&TPanel::readAtOpen_)},
   };
   return OrBase(table.Set(*this, name, value), [&] { return TWinControl::SetProperty(name, value); });
 }

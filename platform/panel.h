@@ -31,6 +31,9 @@ class TPanel : public TWinControl {
   // The rings, outermost first: light above and left, dark below and right
   // on a raised bevel, the other way round on a lowered one.
   std::vector<TBevelRing> BevelRings() const;
+  // A panel whose text assistive technology says as the window opens (the
+  // task that the window poses), before the status line's message.
+  bool ReadAtOpen() const { return readAtOpen_; }
 
   TPropertyResult SetProperty(const std::string& name, const TPropertyValue& value) override;
 
@@ -38,6 +41,7 @@ class TPanel : public TWinControl {
   TBevelCut bevelOuter_ = TBevelCut::bvRaised;
   TBevelCut bevelInner_ = TBevelCut::bvNone;
   int bevelWidth_ = 1;
+  bool readAtOpen_ = false;
 };
 
 }  // namespace platform

@@ -60,6 +60,7 @@ enum class TShown {
   Repaint,                // the look changed (an image's canvas, a panel's bevels): paint it again
   AccessibleName,         // TControl::AccessibleName
   AccessibleDescription,  // TControl::AccessibleDescription
+  Announcement,           // TControl::Announcement: said once, now
   TabStop,                // whether Tab and a click give the control the focus
   Layout,                 // a form's layout extent, tab order and outer size, once loaded
   Visible,                // a form shown (Visible) or closed

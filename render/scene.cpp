@@ -73,6 +73,15 @@ platform::TRect BallBox(double position) {
   return platform::TRect{x1, y1, x2, y2};
 }
 
+BallPlace PlaceOfBall(double position) {
+  constexpr int kGroundRow = 300;
+  constexpr int kFootColumn = 40;
+  const platform::TRect box = BallBox(position);
+  if (box.Bottom > kGroundRow) return BallPlace::PastFoot;
+  if (box.Bottom == kGroundRow && box.Left <= kFootColumn && kFootColumn < box.Right) return BallPlace::AtFoot;
+  return BallPlace::OnSlope;
+}
+
 void DrawBall(platform::TCanvas& canvas, double position) {
   canvas.Pen.Color = clBlack;
   canvas.Brush.Color = clRed;

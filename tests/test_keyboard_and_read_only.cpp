@@ -163,13 +163,34 @@ TEST_F(KeyboardAndReadOnly, ThePicturesDescriptionFollowsTheBall) {
   ASSERT_NE(iface, nullptr);
   EXPECT_EQ(iface->role(), QAccessible::Graphic);
   EXPECT_EQ(iface->text(QAccessible::Description).toStdString(), "ボール: 0 cm");
+  // Read as the picture is passed: its name says where the ball is too.
+  EXPECT_EQ(iface->text(QAccessible::Name).toStdString(), "斜面とボール、ボール: 0 cm");
+}
+
+// The slider read as text by a screen reader's review: its mark with the
+// unit, placed on the slider; its value set by assistive technology moves it.
+TEST_F(KeyboardAndReadOnly, TheSliderReadsItsMarkWithTheUnitAsText) {
+  QWidget* slider = WidgetOf(form().TrackBar1);
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(slider);
+  ASSERT_NE(iface, nullptr);
+  EXPECT_EQ(iface->role(), QAccessible::Slider);
+  ASSERT_NE(iface->textInterface(), nullptr);
+  ASSERT_NE(iface->valueInterface(), nullptr);
+  form().TrackBar1->SetPosition(40);
+  EXPECT_EQ(iface->textInterface()->text(0, -1).toStdString(), "40 cm");
+  EXPECT_EQ(iface->text(QAccessible::Value).toStdString(), "40 cm");
+  const QRect first = iface->textInterface()->characterRect(0);
+  EXPECT_TRUE(QRect(slider->mapToGlobal(QPoint(0, 0)), slider->size()).contains(first)) << "on the slider";
+  iface->valueInterface()->setCurrentValue(50);
+  EXPECT_EQ(form().TrackBar1->Position(), 50);
+  EXPECT_EQ(form().Edit1->Text(), "50");
 }
 
 TEST(BallDescription, RoundsToATenthAndWritesTheFieldsNumberForm) {
   const std::vector<std::pair<double, std::string>> cases{
-      {40.0, "40"}, {39.9, "39.9"}, {36.1 + 1e-12, "36.1"}, {0.04, "0"}, {-1e-19, "0"}, {200.0, "200"}};
-  for (const auto& [position, number] : cases)
-    EXPECT_EQ(ui::BallDescription(position), "ボール: " + number + " cm") << position;
+      {40.0, "40 cm"}, {39.9, "39.9 cm"}, {36.1 + 1e-12, "36.1 cm"}, {0.04, "0 cm"}, {-1e-19, "0 cm"},
+      {-0.5, "0 cm"}, {-1.0, "斜面の下より先"}, {200.0, "200 cm"}};
+  for (const auto& [position, words] : cases) EXPECT_EQ(ui::BallDescription(position), "ボール: " + words) << position;
 }
 
 }  // namespace

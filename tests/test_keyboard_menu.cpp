@@ -96,6 +96,40 @@ TEST_F(KeyboardMenu, ShiftF10AndTheMenuKeyOpenTheFocusedControlsMenuThereWithIts
   EXPECT_FALSE(form().N1->Checked()) << "opening and closing chooses nothing";
 }
 
+// Space on the highlighted item chooses it and closes the menu, as Enter
+// does: the check item toggles, each time.
+TEST_F(KeyboardMenu, SpaceOrEnterOnTheHighlightedItemTogglesItAndClosesTheMenu) {
+  showAndActivate();
+  QWidget* start = WidgetOf(form().BitBtn1);
+  for (const auto& press : {std::pair{Qt::Key_Space, true}, std::pair{Qt::Key_Space, false},
+                             std::pair{Qt::Key_Return, true}}) {
+    const Qt::Key key = press.first;
+    const bool checked = press.second;
+    SCOPED_TRACE(key == Qt::Key_Space ? "Space" : "Enter");
+    ASSERT_TRUE(focusByTab(start));
+    // The menu runs its own loop: the key goes to it from a timer there.
+    bool pressed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu || !menu->isVisible() || !menu->activeAction() || pressed) return;
+      pressed = true;
+      QTest::keyClick(menu, key);
+      // Closed by the key, or by the test so that it goes on.
+      if (QApplication::activePopupWidget() == menu) {
+        menu->close();
+        pressed = false;
+      }
+      poll.stop();
+    });
+    poll.start(10);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+    static_cast<void>(QTest::qWaitFor([&] { return !poll.isActive(); }, 2000));
+    EXPECT_TRUE(pressed) << "the key closed the menu";
+    EXPECT_EQ(form().N1->Checked(), checked);
+  }
+}
+
 TEST_F(KeyboardMenu, EveryControlThatTakesTheFocusShowsARingAroundIt) {
   showAndActivate();
   for (TWinControl* stop : form().TabStops()) {

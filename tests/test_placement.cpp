@@ -1,6 +1,9 @@
 // Placing the ball: the first picture, and the ball at the top of the slope.
 
+#include <vector>
+
 #include "experiment/state.h"
+#include "platform/accessible.h"
 #include "render/scene.h"
 #include "tests/support/lesson_fixture.h"
 #include "ui/messages.h"
@@ -16,6 +19,20 @@ using Placement = LessonTest;
 // The inside of the ball is red; its one-pixel outline lies on the box's
 // edges, so the red pixels fill the box less one pixel on every side.
 TRect redInside(TRect box) { return {box.Left + 1, box.Top + 1, box.Right - 1, box.Bottom - 1}; }
+
+// What is said unasked as the window opens: the task, read line by line as
+// the panel sets it out ("【課題】" above the two sentences, which are out of
+// that order in the layout), then the placing instruction.
+TEST_F(Placement, TheWindowOpensWithTheTaskAndThePlacingInstructionToBeHeard) {
+  const std::vector<platform::TOpeningWords> words = platform::HeardAtOpen(form());
+  ASSERT_EQ(words.size(), 2u);
+  EXPECT_EQ(words[0].control, form().Panel5);
+  EXPECT_EQ(words[0].text,
+            "【課題】 カーテンレールを斜めにセットした斜面にビー玉を転がす。160cmの地点から転がしたところ、４秒で下まで達した。"
+            " では、この斜面で２秒で下まで転がる地点を探しなさい。");
+  EXPECT_EQ(words[1].control, form().Label11);
+  EXPECT_EQ(words[1].text, ui::kPlacingMessage);
+}
 
 TEST_F(Placement, TheFirstPictureShowsTheScaleAndTheBallAtTheFoot) {
   EXPECT_EQ(form().Edit1->Text(), "0");

@@ -166,4 +166,42 @@ TEST_F(ExperimentRun, AnErrorInOneTickEndsThatTickAndTheNextRunsNormally) {
   EXPECT_EQ(errorBoxes.size(), 1u);
 }
 
+// What the last picture shows, said once at the end of a run and never
+// during it, and the picture's description, which says the same.
+TEST_F(ExperimentRun, TheEndOfARunTellsOnceWhereThePictureShowsTheBall) {
+  const std::string foot = "ボールは斜面の下に着きました。";
+  const std::string past = "ボールは斜面の下を通り過ぎました。";
+  const auto onSlope = [](const std::string& mark) { return "ボールは斜面の途中、" + mark + " cm の地点にあります。"; };
+  const struct {
+    int start;
+    int tenths;
+    std::string description;
+    std::string outcome;
+  } cases[] = {
+      {40, 20, "0 cm", foot},           // a hair below the foot
+      {100, 20, "60 cm", onSlope("60")},
+      {40, 10, "30 cm", onSlope("30")},
+      {160, 40, "0 cm", foot},
+      {0, 1, "0 cm", foot},             // -0.1: the box of a hair below the foot
+      {1, 3, "0.1 cm", onSlope("0.1")},
+      {0, 3, "0 cm", foot},             // -0.9: still on the ground line, at the foot's column
+      {9, 10, "斜面の下より先", past},  // -1: sunk into the ground line's row
+      {0, 10, "斜面の下より先", past},  // partly in the picture
+      {40, 30, "斜面の下より先", past},  // -50: out of the picture
+  };
+  for (const auto& c : cases) {
+    fresh();
+    form().TrackBar1->SetPosition(c.start);
+    spin(platform::btNext, c.tenths - 1);
+    form().BitBtn1->Click();
+    tick(c.tenths - 1);
+    EXPECT_EQ(form().Image1->Announcements(), 0) << c.start << " cm, " << c.tenths << " tenths: said during the run";
+    ASSERT_EQ(tickToEnd(), 1);
+    EXPECT_EQ(form().Label11->Caption(), ui::kFinishedMessage);
+    EXPECT_EQ(form().Image1->Announcements(), 1) << c.start << " cm, " << c.tenths << " tenths";
+    EXPECT_EQ(form().Image1->Announcement(), c.outcome) << c.start << " cm, " << c.tenths << " tenths";
+    EXPECT_EQ(form().Image1->Description(), "ボール: " + c.description) << c.start << " cm, " << c.tenths << " tenths";
+  }
+}
+
 }  // namespace

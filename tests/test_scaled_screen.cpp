@@ -1,7 +1,10 @@
-// A screen with two device pixels to the pixel (a 4K screen at 200 %, or
-// QT_SCALE_FACTOR=2; CMake gives this program such a screen): the window
-// keeps its layout in pixels, and the picture is shown crisp, each of its
-// pixels a solid 2 x 2 block of one of its own colours.
+// A screen with two device pixels to the pixel: the window keeps its layout
+// in pixels, and the picture is shown crisp, each of its pixels a solid
+// 2 x 2 block of one of its own colours. CMake runs this program on each
+// way such a screen reaches Qt: a 4K screen that the desktop sets to 192 dpi
+// (200 %, as X11 says it), QT_SCALE_FACTOR=2 on a 96-dpi screen, and, where
+// the offscreen platform still takes it (Qt before 6.8), a screen whose own
+// device pixel ratio is 2 (as Wayland's scale 2).
 #include <QImage>
 #include <QPixmap>
 #include <QSet>

@@ -75,6 +75,26 @@ TEST(BallBox, FarPositionsAndNaNGiveBoxesOffThePicture) {
   }
 }
 
+TEST(PlaceOfBall, TheFootHoldsTheBallsOnTheGroundLineThatStillCoverItsColumn) {
+  using render::BallPlace;
+  const struct {
+    double x;
+    BallPlace place;
+  } cases[] = {
+      {200.0, BallPlace::OnSlope},
+      {0.1, BallPlace::OnSlope},             // one row higher than at 0
+      {0.0, BallPlace::AtFoot},
+      {-4.440892098500626e-15, BallPlace::AtFoot},  // one pixel left of the ball at 0
+      {-0.1, BallPlace::AtFoot},             // the same box
+      {-0.99, BallPlace::AtFoot},            // its right column is the foot's
+      {-1.0, BallPlace::PastFoot},           // its lowest row in the ground line's
+      {-2.5000000000000004, BallPlace::PastFoot},
+      {-11.25, BallPlace::PastFoot},         // out of the picture
+      {-1e300, BallPlace::PastFoot},
+  };
+  for (const auto& c : cases) EXPECT_EQ(render::PlaceOfBall(c.x), c.place) << testing::PrintToString(c.x);
+}
+
 TEST(SlopeToCanvas, MapsTheFootTheTopAndTheMarks) {
   const std::pair<platform::Extended, render::SlopePoint> cases[] = {
       {0, {40, 300}}, {200, {840, 100}}, {50, {240, 250}}, {-2.5, {30, 302.5}}};

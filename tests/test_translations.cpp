@@ -36,10 +36,18 @@ TEST_F(Translations, TheEditMenuReadsInTheSessionsLanguage) {
   ASSERT_FALSE(japanese.empty());
   EXPECT_TRUE(std::any_of(japanese.begin(), japanese.end(), [](const std::string& t) { return t.rfind("コピー", 0) == 0; }))
       << japanese.front();
-  // A language without Qt's translations leaves Qt's own English texts.
-  EXPECT_FALSE(platform::InstallQtTranslations("en_US"));
-  const std::vector<std::string> english = editMenu(platform::WidgetOf(form().Edit1));
-  EXPECT_TRUE(std::any_of(english.begin(), english.end(), [](const std::string& t) { return t.rfind("&Copy", 0) == 0; }));
+  const auto readsCopy = [](const std::vector<std::string>& texts) {
+    return std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return t.rfind("&Copy", 0) == 0; });
+  };
+  // A language that Qt has no translation for (Icelandic) leaves Qt's own
+  // English texts, not the Japanese ones loaded before.
+  EXPECT_FALSE(platform::InstallQtTranslations("is_IS"));
+  EXPECT_TRUE(readsCopy(editMenu(platform::WidgetOf(form().Edit1))));
+  // An English session reads Qt's English texts, whether this Qt brings an
+  // (empty) English translation that loads or none.
+  platform::InstallQtTranslations("ja_JP");
+  platform::InstallQtTranslations("en_US");
+  EXPECT_TRUE(readsCopy(editMenu(platform::WidgetOf(form().Edit1))));
 }
 
 // Qt's Arabic, Hebrew and Persian translations say that their language is

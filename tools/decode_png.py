@@ -2,11 +2,12 @@
 """Decodes a PNG into raw 8-bit RGBA pixels (straight alpha, rows top to bottom).
 
 The program embeds its icon as raw pixels so that it starts without an image
-decoder; the pixels are decoded once with this script and kept beside the PNGs,
-so that the bytes in the program never depend on the tools of the machine that
-builds it. Only the standard library is used (zlib and the PNG row filters).
+decoder; the build decodes the PNGs with this script, which uses only the
+standard library (zlib and the PNG row filters), so that the bytes in the
+program never depend on an image tool of the machine that builds it.
 
   tools/decode_png.py ui/icons/velmora-48.png            writes ui/icons/velmora-48.rgba
+  tools/decode_png.py --out DIR ui/icons/velmora-*.png   writes DIR/velmora-*.rgba
   tools/decode_png.py --check ui/icons/velmora-*.png     fails if a kept .rgba differs
 """
 
@@ -108,6 +109,10 @@ def decode(data):
 
 def main(argv):
     check = argv[:1] == ["--check"]
+    out = None
+    if argv[:1] == ["--out"] and len(argv) > 1:
+        out = Path(argv[1])
+        argv = argv[2:]
     pngs = argv[1:] if check else argv
     if not pngs:
         print(__doc__.strip(), file=sys.stderr)
@@ -116,7 +121,7 @@ def main(argv):
     for name in pngs:
         png = Path(name)
         _, _, pixels = decode(png.read_bytes())
-        kept = png.with_suffix(".rgba")
+        kept = png.with_suffix(".rgba") if out is None else out / (png.stem + ".rgba")
         if not check:
             kept.write_bytes(pixels)
         elif not kept.exists() or kept.read_bytes() != pixels:

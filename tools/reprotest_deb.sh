@@ -6,13 +6,16 @@
 # kernel personality and file order (disorderfs), and diffoscope shows any
 # difference. The unit tests stay out (nocheck): they change no byte of the
 # package and do not all hold under a shifted clock.
+# It builds on this machine, so it takes the source package that ./dev deb
+# made for this machine's own release (bookworm on Debian 12).
 #   tools/reprotest_deb.sh [OUT]     (OUT defaults to build-deb, as ./dev deb)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$(realpath -m "${1:-$here/build-deb}")"
 jobs="${VELMORA_JOBS:-4}"
-dsc="$(ls "$out"/result/*.dsc 2>/dev/null | head -n 1)"
-[[ -n "$dsc" ]] || { echo "reprotest: no source package in $out/result; run ./dev deb first"; exit 1; }
+release="$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")"
+dsc="$(ls "$out/$release"/result/*.dsc 2>/dev/null | head -n 1)"
+[[ -n "$dsc" ]] || { echo "reprotest: no source package in $out/$release/result; run ./dev deb $release first"; exit 1; }
 rm -rf "$out/reprotest" "$out/reprotest-src"
 mkdir -p "$out/reprotest-src"
 dpkg-source --no-check -x "$dsc" "$out/reprotest-src/source" >/dev/null

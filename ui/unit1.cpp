@@ -104,10 +104,43 @@ void TForm1::DrawBall(double position) {
   Image1->SetDescription(BallDescription(position));
 }
 
+namespace {
+
+// The place that the picture shows, and on the slope the mark to a tenth.
+// A ball on the slope whose mark reads 0 is told as at the foot, as its
+// description reads.
+struct Whereabouts {
+  render::BallPlace place;
+  std::string mark;
+};
+Whereabouts whereabouts(double position) {
+  const render::BallPlace place = render::PlaceOfBall(position);
+  if (place != render::BallPlace::OnSlope) return {place, ""};
+  const double tenths = std::round(position * 10.0) / 10.0;
+  if (tenths <= 0.0) return {render::BallPlace::AtFoot, ""};
+  return {place, experiment::DecimalText(tenths) + " cm"};
+}
+
+}  // namespace
+
 std::string BallDescription(double position) {
-  double tenths = std::round(position * 10.0) / 10.0;
-  if (tenths == 0.0) tenths = 0.0;  // no "-0"
-  return "ボール: " + experiment::DecimalText(tenths) + " cm";
+  const Whereabouts at = whereabouts(position);
+  switch (at.place) {
+    case render::BallPlace::OnSlope: return "ボール: " + at.mark;
+    case render::BallPlace::AtFoot: return "ボール: 0 cm";
+    case render::BallPlace::PastFoot: break;
+  }
+  return "ボール: 斜面の下より先";
+}
+
+std::string BallOutcome(double position) {
+  const Whereabouts at = whereabouts(position);
+  switch (at.place) {
+    case render::BallPlace::OnSlope: return "ボールは斜面の途中、" + at.mark + " の地点にあります。";
+    case render::BallPlace::AtFoot: return "ボールは斜面の下に着きました。";
+    case render::BallPlace::PastFoot: break;
+  }
+  return "ボールは斜面の下を通り過ぎました。";
 }
 
 void TForm1::FormCreate(TObject*) {
@@ -139,7 +172,8 @@ void TForm1::BitBtn1Click(TObject*) {
 
 void TForm1::Timer1Timer(TObject*) {
   const std::string remaining = Edit2->Text();
-  if (experiment::ExceedsStep(remaining)) {
+  const bool ends = !experiment::ExceedsStep(remaining);
+  if (!ends) {
     Edit2->SetText(experiment::CountDown(Edit2->Text()));
   } else {
     Timer1->SetEnabled(false);
@@ -148,7 +182,11 @@ void TForm1::Timer1Timer(TObject*) {
   }
   State().TickCount = State().TickCount + 1;
   DrawScene();
-  DrawBall(experiment::PositionAtTick(State().StartPosition, State().TickCount));
+  const double position = experiment::PositionAtTick(State().StartPosition, State().TickCount);
+  DrawBall(position);
+  // What the last picture shows, said once after the closing message to a
+  // pupil who cannot see it; nothing in the window changes.
+  if (ends) Image1->Announce(BallOutcome(position));
 }
 
 void TForm1::UpDown1Click(TObject*, platform::TUDBtnType button) {

@@ -85,6 +85,7 @@ std::string valueOf(const TControl& control, TShown what) {
       return "";
     case TShown::AccessibleName: return control.AccessibleName();
     case TShown::AccessibleDescription: return control.AccessibleDescription();
+    case TShown::Announcement: return control.Announcement();
     case TShown::Visible:
       if (auto* form = dynamic_cast<const TForm*>(&control)) return form->Visible() ? "1" : "0";
       return "";

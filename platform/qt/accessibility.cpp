@@ -4,6 +4,8 @@
 #include <optional>
 
 #include <QAccessible>
+#include <QtGlobal>
+#include <QAbstractSlider>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QDBusConnection>
@@ -26,6 +28,7 @@
 #include "platform/qt/handle.h"
 #include "platform/qt/keyboard_menu.h"
 #include "platform/qt/qt_bridge.h"
+#include "platform/track_bar.h"
 #include "platform/up_down.h"
 
 namespace platform {
@@ -81,6 +84,10 @@ class ControlOf {
 class ReadOnlyText : public QAccessibleTextInterface {
  public:
   virtual QString content() const = 0;
+  // The widget that shows the text: its characters are told to lie side by
+  // side across it, so that a screen reader's review, which places each
+  // word by its characters' rectangles, finds them on the widget's line.
+  virtual QWidget* shownIn() const = 0;
 
   void selection(int, int* start, int* end) const override { *start = *end = 0; }
   int selectionCount() const override { return 0; }
@@ -95,8 +102,23 @@ class ReadOnlyText : public QAccessibleTextInterface {
     return start < 0 || start >= end ? QString() : all.mid(start, end - start);
   }
   int characterCount() const override { return static_cast<int>(content().size()); }
-  QRect characterRect(int) const override { return {}; }
-  int offsetAtPoint(const QPoint&) const override { return -1; }
+  QRect characterRect(int offset) const override {
+    const int count = characterCount();
+    QWidget* widget = shownIn();
+    if (!widget || offset < 0 || offset >= count) return {};
+    const QRect area(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    const int left = area.left() + area.width() * offset / count;
+    const int right = area.left() + area.width() * (offset + 1) / count;
+    return QRect(left, area.top(), std::max(1, right - left), area.height());
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    const int count = characterCount();
+    QWidget* widget = shownIn();
+    if (!widget || count == 0) return -1;
+    const QRect area(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    if (!area.contains(point) || area.width() == 0) return -1;
+    return std::min(count - 1, (point.x() - area.left()) * count / area.width());
+  }
   void scrollToSubstring(int, int) override {}
   QString attributes(int, int* start, int* end) const override {
     *start = 0;
@@ -126,6 +148,7 @@ class LabelAccessible : public QAccessibleWidget, public ReadOnlyText {
     const TLabel* label = label_.get();
     return label ? ToQString(label->Caption()) : QString();
   }
+  QWidget* shownIn() const override { return widget(); }
   QString text(QAccessible::Text t) const override {
     return t == QAccessible::Name ? content() : QAccessibleWidget::text(t);
   }
@@ -206,6 +229,7 @@ class EditAccessible : public QAccessibleWidget, public ReadOnlyText, public Des
     const auto d = description();
     return d ? ToQString(d->text) : QString();
   }
+  QWidget* shownIn() const override { return widget(); }
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Value) {
       const auto d = description();
@@ -293,6 +317,12 @@ class UpDownAccessible : public QAccessibleWidget, public ReadOnlyText, public D
     const TUpDown* upDown = upDown_.get();
     return upDown && upDown->Field() ? ToQString(upDown->Field()->Text()) : QString();
   }
+  // Beside the arrows, in the field.
+  QWidget* shownIn() const override {
+    const TUpDown* upDown = upDown_.get();
+    QWidget* field = upDown ? WidgetOf(upDown->Field()) : nullptr;
+    return field ? field : widget();
+  }
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Value) {
       const auto d = description();
@@ -325,6 +355,10 @@ class ImageAccessible : public QAccessibleWidget, public QAccessibleImageInterfa
   ImageAccessible(QWidget* widget, TImage* image) : QAccessibleWidget(widget, QAccessible::Graphic), image_(image) {}
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Description) return imageDescription();
+    if (t == QAccessible::Name) {
+      const TImage* image = image_.get();
+      return image ? ToQString(DescribeAccessible(*image).name) : QString();
+    }
     return QAccessibleWidget::text(t);
   }
   QString imageDescription() const override {
@@ -340,6 +374,39 @@ class ImageAccessible : public QAccessibleWidget, public QAccessibleImageInterfa
 
  private:
   ControlOf<TImage> image_;
+};
+
+// The slider: its value and range are the toolkit slider's, its value text
+// the position with the unit, and that text is also what it shows as text,
+// so that a screen reader's review reads "40 cm" where the thumb stands
+// rather than a percentage of its own.
+class SliderAccessible : public QAccessibleWidget, public QAccessibleValueInterface, public ReadOnlyText {
+ public:
+  SliderAccessible(QAbstractSlider* slider, TTrackBar* bar)
+      : QAccessibleWidget(slider, QAccessible::Slider), bar_(bar) {}
+  QString content() const override {
+    const TTrackBar* bar = bar_.get();
+    return bar ? ToQString(DescribeAccessible(*bar).valueText) : QString();
+  }
+  QWidget* shownIn() const override { return widget(); }
+  QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Value ? content() : QAccessibleWidget::text(t);
+  }
+  using ReadOnlyText::text;
+  QVariant currentValue() const override { return slider()->value(); }
+  void setCurrentValue(const QVariant& value) override { slider()->setValue(value.toInt()); }
+  QVariant maximumValue() const override { return slider()->maximum(); }
+  QVariant minimumValue() const override { return slider()->minimum(); }
+  QVariant minimumStepSize() const override { return slider()->singleStep(); }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+ private:
+  QAbstractSlider* slider() const { return static_cast<QAbstractSlider*>(widget()); }
+  ControlOf<TTrackBar> bar_;
 };
 
 // A panel: a group, named unless a control inside it says the name.
@@ -371,6 +438,9 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
   auto* widget = qobject_cast<QWidget*>(object);
   if (!widget) return nullptr;
   if (widget->property(kAnnouncementProperty).toBool()) return new AnnouncementAccessible(widget);
+  // The slider, which the toolkit would describe itself.
+  if (auto* slider = qobject_cast<QAbstractSlider*>(widget))
+    if (auto* bar = dynamic_cast<TTrackBar*>(controlOf(widget))) return new SliderAccessible(slider, bar);
   TControl* control = registeredControl(widget);
   if (!control) return nullptr;
   if (auto* label = dynamic_cast<TLabel*>(control)) return new LabelAccessible(widget, label);
@@ -378,6 +448,7 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
   if (auto* upDown = dynamic_cast<TUpDown*>(control)) return new UpDownAccessible(widget, upDown);
   if (auto* image = dynamic_cast<TImage*>(control)) return new ImageAccessible(widget, image);
   if (auto* panel = dynamic_cast<TPanel*>(control)) return new PanelAccessible(widget, panel);
+
   if (dynamic_cast<TForm*>(control)) return new QAccessibleWidget(widget, QAccessible::Window);
   return nullptr;
 }
@@ -484,15 +555,13 @@ void wrapBridge() {
   }
 }
 
-// A window's status lines say what they show as the window appears, and
-// when assistive technology comes to a window that shows already: the
-// message that a window opens with is heard too.
+// As the window appears, and when assistive technology comes to a window
+// that shows already, the window's task and its status lines' messages are
+// said, each once: the message that a window opens with is heard too.
 void announceStatusLines(QWidget* window) {
   auto* form = dynamic_cast<TForm*>(registeredControl(window));
   if (!form || !window->isVisible() || !QAccessible::isActive()) return;
-  for (TComponent* component : form->Components())
-    if (auto* label = dynamic_cast<TLabel*>(component); label && label->StatusLine() && WidgetOf(label))
-      Announce(WidgetOf(label), ToQString(label->Caption()));
+  for (const TOpeningWords& words : HeardAtOpen(*form)) AnnounceFor(*words.control, ToQString(words.text));
 }
 
 class WindowShown : public QObject {
@@ -571,28 +640,87 @@ void NotifyTextChanged(QWidget* widget, const QString& before, const QString& af
     Announce(widget, after);
 }
 
-void Announce(QWidget* widget, const QString& text) {
-  // One notification per status line, shown afresh for each text; the texts
-  // that one handler sets in a row are one announcement, of the last.
-  auto* note = widget->findChild<QWidget*>(QStringLiteral("announcement"), Qt::FindDirectChildrenOnly);
+namespace {
+
+// The status line of the form that a control is on, or nullptr.
+const TLabel* statusLineOf(const TControl& control) {
+  const TControl* top = &control;
+  while (top->Parent()) top = top->Parent();
+  if (auto* form = dynamic_cast<const TForm*>(top))
+    for (const TComponent* component : form->Components())
+      if (auto* label = dynamic_cast<const TLabel*>(component); label && label->StatusLine()) return label;
+  return nullptr;
+}
+
+// One notification per speaker, shown afresh for each text; the texts that
+// one handler sets in a row are one announcement, of the last. It hides
+// again once it has been told: left shown, it would be read again as one of
+// the status line's items when the line is read on demand.
+void announceOn(QWidget* widget, const QString& name, const QString& text) {
+  auto* note = widget->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly);
   if (!note) {
     note = new QWidget(widget);
-    note->setObjectName(QStringLiteral("announcement"));
+    note->setObjectName(name);
     note->setProperty(kAnnouncementProperty, true);
     note->setAttribute(Qt::WA_TransparentForMouseEvents);
     note->setFocusPolicy(Qt::NoFocus);
     note->setGeometry(0, 0, 1, 1);
     note->hide();
+    auto* hide = new QTimer(note);
+    hide->setObjectName(QStringLiteral("hide"));
+    hide->setSingleShot(true);
+    hide->setInterval(2000);
+    QObject::connect(hide, &QTimer::timeout, note, [note] {
+      if (!note->property("velmoraPending").toBool()) note->hide();
+    });
   }
   const bool pending = note->property("velmoraPending").toBool();
   note->setAccessibleName(text);
   if (pending || text.isEmpty()) return;
   note->setProperty("velmoraPending", true);
-  QTimer::singleShot(0, note, [note] {
-    note->setProperty("velmoraPending", false);
-    note->hide();
-    if (note->parentWidget()->isVisible()) note->show();
+  QPointer<QWidget> shown = note;
+  QTimer::singleShot(0, note, [shown] {
+    shown->setProperty("velmoraPending", false);
+    shown->hide();
+    if (!shown->parentWidget()->isVisible()) return;
+    shown->show();
+    if (auto* hide = shown->findChild<QTimer*>(QStringLiteral("hide"), Qt::FindDirectChildrenOnly)) hide->start();
   });
+}
+
+}  // namespace
+
+void Announce(QWidget* widget, const QString& text) {
+  announceOn(widget, QStringLiteral("announcement"), text);
+}
+
+// A notification inside the status line, so that a screen reader speaks it
+// as it speaks the line's messages, in turn and without a role name of its
+// own ("notification" before each would be all it adds).
+void AnnounceFor(const TControl& control, const QString& text) {
+  const TLabel* line = statusLineOf(control);
+  if (line == &control) {
+    if (QWidget* widget = WidgetOf(line)) Announce(widget, text);
+    return;
+  }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  // The toolkit's own announcement, which a screen reader speaks without a
+  // role name; sent on the next turn, as the status line's notification
+  // that the same handler caused is, so that the two are heard in turn.
+  if (QWidget* widget = WidgetOf(control); widget && !text.isEmpty()) {
+    QPointer<QWidget> target = widget;
+    QTimer::singleShot(0, widget, [target, text] {
+      if (!target || !target->isVisible()) return;
+      QAccessibleAnnouncementEvent event(target, text);
+      event.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
+      QAccessible::updateAccessibility(&event);
+    });
+    return;
+  }
+#endif
+  QWidget* widget = WidgetOf(line ? static_cast<const TControl*>(line) : &control);
+  if (!widget) return;
+  announceOn(widget, QStringLiteral("announcement-") + ToQString(control.Name()), text);
 }
 
 void NotifyValueChanged(QWidget* widget) {

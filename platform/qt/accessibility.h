@@ -23,5 +23,8 @@ void NotifyValueChanged(QWidget* widget);
 // Has a screen reader speak a status line's new text once, whatever has the
 // focus.
 void Announce(QWidget* widget, const QString& text);
+// Has a screen reader speak a control's text once, whatever has the focus,
+// after the status line's messages that came before it.
+void AnnounceFor(const TControl& control, const QString& text);
 
 }  // namespace platform

@@ -72,6 +72,7 @@ void QtPeer::Show(TShown what) {
     case TShown::AccessibleDescription:
       widget_->setAccessibleDescription(ToQString(control_.AccessibleDescription()));
       break;
+    case TShown::Announcement: AnnounceFor(control_, ToQString(control_.Announcement())); break;
     case TShown::TabStop:
       if (auto* w = dynamic_cast<TWinControl*>(&control_))
         widget_->setFocusPolicy(w->TabStop() ? Qt::StrongFocus : Qt::NoFocus);

@@ -13,9 +13,30 @@
 #include "platform/qt/toolkit.h"
 
 namespace platform {
+namespace {
+
+// Space on the highlighted item chooses it and closes the menu, as Enter
+// does; the toolkit's menus leave it to the style, whose menus ignore it.
+class SpaceChooses : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Space || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    auto* menu = qobject_cast<QMenu*>(watched);
+    if (!menu || !menu->activeAction()) return false;
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(menu, &enter);
+    return true;
+  }
+};
+
+}  // namespace
 
 void ShowQtMenu(TPopupMenu& popup, int x, int y) {
   QMenu menu;
+  SpaceChooses space;
+  menu.installEventFilter(&space);
   menu.setObjectName(ToQString(popup.Name()));
   std::vector<std::pair<QAction*, TMenuItem*>> actions;
   for (TMenuItem* item : popup.Items()) {

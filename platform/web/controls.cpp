@@ -65,7 +65,10 @@ void WebPeer::Show(TShown what) {
     case TShown::AccessibleDescription:
       if (control_.AccessibleDescription().empty()) web::RemoveAttribute(handle_, "aria-description");
       else web::SetAttribute(handle_, "aria-description", control_.AccessibleDescription());
+      // A picture's name says what it shows too.
+      if (DescribeAccessible(control_).role == TAccessibleRole::Image) Show(TShown::AccessibleName);
       break;
+    case TShown::Announcement: web::Announce(handle_, control_.Announcement()); break;
     case TShown::TabStop:
       if (auto* w = dynamic_cast<TWinControl*>(&control_)) web::SetFlag(handle_, "tabstop", w->TabStop());
       break;
@@ -87,6 +90,12 @@ std::string numberText(double value) {
 
 void WebPeer::ShowAccessibleValue() {
   const TAccessibleDescription d = DescribeAccessible(control_);
+  // A read-only field with a number: its value with the unit is its
+  // description, which a screen reader says after the field's text.
+  if (d.role == TAccessibleRole::Text && !d.valueText.empty()) {
+    web::SetAttribute(handle_, "aria-description", d.valueText);
+    return;
+  }
   if (d.role != TAccessibleRole::SpinButton) return;
   web::SetAttribute(handle_, "role", "spinbutton");
   if (d.value) web::SetAttribute(handle_, "aria-valuenow", numberText(*d.value));

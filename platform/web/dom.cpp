@@ -18,6 +18,7 @@ void velmora_dom_set_font(int handle, const char* face, int height, std::uint32_
 void velmora_dom_set_color(int handle, std::uint32_t rgb);
 void velmora_dom_set_attribute(int handle, const char* name, const char* value);
 void velmora_dom_set_flag(int handle, const char* name, int on);
+void velmora_dom_announce(int handle, const char* text);
 void velmora_dom_set_tab_index(int handle, int index);
 void velmora_dom_set_range(int handle, int min, int max, int frequency);
 void velmora_dom_set_value(int handle, int value);
@@ -141,6 +142,7 @@ void RemoveAttribute(Handle handle, const std::string& name) {
   velmora_dom_set_attribute(handle, name.c_str(), nullptr);
 }
 void SetFlag(Handle handle, const std::string& name, bool on) { velmora_dom_set_flag(handle, name.c_str(), on ? 1 : 0); }
+void Announce(Handle handle, const std::string& text) { velmora_dom_announce(handle, text.c_str()); }
 void SetTabIndex(Handle handle, int index) { velmora_dom_set_tab_index(handle, index); }
 void SetRange(Handle slider, int min, int max, int frequency) { velmora_dom_set_range(slider, min, max, frequency); }
 void SetValue(Handle slider, int value) { velmora_dom_set_value(slider, value); }

@@ -38,6 +38,9 @@ void SetColor(Handle handle, TColor color);
 void SetAttribute(Handle handle, const std::string& name, const std::string& value);
 void RemoveAttribute(Handle handle, const std::string& name);
 void SetFlag(Handle handle, const std::string& name, bool on);
+// Has assistive technology say a text once, politely, through the page's
+// live region for the element (inside the lesson's application, unseen).
+void Announce(Handle handle, const std::string& text);
 void SetTabIndex(Handle handle, int index);
 // A slider's range and the marks every frequency steps, for its geometry.
 void SetRange(Handle slider, int min, int max, int frequency);

@@ -21,6 +21,7 @@ mergeInto(LibraryManager.library, {
     VelmoraPage.setAttribute(handle, UTF8ToString(name), value ? UTF8ToString(value) : null);
   },
   velmora_dom_set_flag: function (handle, name, on) { VelmoraPage.setFlag(handle, UTF8ToString(name), on); },
+  velmora_dom_announce: function (handle, text) { VelmoraPage.announce(handle, UTF8ToString(text)); },
   velmora_dom_set_tab_index: function (handle, index) { VelmoraPage.setTabIndex(handle, index); },
   velmora_dom_set_range: function (handle, min, max, frequency) { VelmoraPage.setRange(handle, min, max, frequency); },
   velmora_dom_set_value: function (handle, value) { VelmoraPage.setValue(handle, value); },

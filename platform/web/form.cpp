@@ -2,7 +2,9 @@
 // the elements of the form's controls.
 #include "platform/form.h"
 
+#include "platform/accessible.h"
 #include "platform/application.h"
+#include "platform/label.h"
 #include "platform/up_down.h"
 #include "platform/web/peer.h"
 
@@ -39,6 +41,11 @@ class FormPeer : public WebPeer {
             if (auto* control = dynamic_cast<TControl*>(component); control && control->Peer())
               static_cast<WebPeer*>(control->Peer())->ShowAccessible();
           web::ShowWindow();
+          // The task is said as the window opens; a status line's message
+          // is its live region's own.
+          for (const TOpeningWords& words : HeardAtOpen(form_))
+            if (auto* label = dynamic_cast<const TLabel*>(words.control); !label || !label->StatusLine())
+              web::Announce(HandleOf(*words.control), words.text);
           // The page is the active window as soon as it shows.
           form_.Activated();
           web::RunAfterEvents();

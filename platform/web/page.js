@@ -690,6 +690,11 @@ var VelmoraPage = (function () {
     });
     menuEl.addEventListener('contextmenu', function (e) { e.preventDefault(); });
     document.body.appendChild(menuEl);
+    // Drawn over the page where the window's scale and scrolling cannot
+    // clip it, but inside the lesson's application for assistive
+    // technology, which would take a menu outside it for another document.
+    menuEl.id = 'velmora-menu';
+    if (clientEl) clientEl.setAttribute('aria-owns', menuEl.id);
     // Keep the menu on the page.
     var w = menuEl.offsetWidth, h = menuEl.offsetHeight;
     var maxX = document.documentElement.clientWidth - w, maxY = document.documentElement.clientHeight - h;
@@ -705,6 +710,7 @@ var VelmoraPage = (function () {
   function closeMenu(restoreFocus) {
     document.removeEventListener('pointerdown', outsideMenu, true);
     if (!menuEl) return;
+    if (clientEl) clientEl.removeAttribute('aria-owns');
     menuEl.remove();
     menuEl = null;
     if (restoreFocus && menuReturnFocus && menuReturnFocus.focus) menuReturnFocus.focus();
@@ -825,6 +831,33 @@ var VelmoraPage = (function () {
     } else {
       el.textContent = text;
     }
+  }
+
+  // A message line: a screen reader reads a status bar by its name alone
+  // (browse mode), so the line is named by its message, but only once the
+  // message has been told: named while its text changes, it is told twice.
+  function showStatus(el, text) {
+    clearTimeout(el.velmoraNameLater);
+    el.removeAttribute('aria-label');
+    showText(el, text);
+    el.velmoraNameLater = setTimeout(function () { if (text) el.setAttribute('aria-label', text); }, 3000);
+  }
+
+  // A message line's text that was there before the window showed is no
+  // change to every browser: Firefox says nothing of it. A moment after the
+  // window shows, the text goes in once more as a new text of the same
+  // words, which every browser tells as the live region's change; nothing
+  // that is drawn changes.
+  function tellOpeningMessages() {
+    setTimeout(function () {
+      if (!clientEl || ended) return;
+      Array.prototype.forEach.call(clientEl.querySelectorAll('[role="status"]'), function (el) {
+        var text = el.textContent;
+        if (!text) return;
+        el.replaceChild(document.createTextNode(text), el.firstChild);
+        showStatus(el, text);
+      });
+    }, 1000);
   }
 
   // ---- timers -------------------------------------------------------------
@@ -977,7 +1010,8 @@ var VelmoraPage = (function () {
         document.title = text;
         var caption = document.getElementById('velmora-caption');
         if (caption) caption.textContent = text;
-      } else showText(el, text);
+      } else if (el.getAttribute('role') === 'status') showStatus(el, text);
+      else showText(el, text);
     },
     getText: function (handle) {
       var el = elements[handle];
@@ -1018,6 +1052,36 @@ var VelmoraPage = (function () {
         else if (document.activeElement === el) window.getSelection().selectAllChildren(el.velmoraText);
       }
       else if (el[name.replace('pressed', 'velmora')]) el[name.replace('pressed', 'velmora')].classList.toggle('pressed', !!on);
+    },
+    // A polite live region of its own for each element that announces,
+    // inside the lesson's application and clipped to nothing, so that no
+    // pixel shows it; a text said again is set anew, and heard again. It
+    // is written a moment later than the message line's text that the same
+    // handler set, so that the browser tells the two in that order.
+    announce: function (handle, text) {
+      var el = elements[handle];
+      if (!el || !clientEl) return;
+      var live = el.velmoraLive;
+      if (!live) {
+        live = el.velmoraLive = document.createElement('div');
+        live.className = 'announcement';
+        live.setAttribute('aria-live', 'polite');
+        live.setAttribute('aria-atomic', 'true');
+        ['position:absolute', 'left:0', 'top:0', 'width:1px', 'height:1px', 'overflow:hidden', 'white-space:nowrap',
+         'clip-path:inset(50%)', 'pointer-events:none'].forEach(function (rule) {
+          var colon = rule.indexOf(':');
+          live.style.setProperty(rule.slice(0, colon), rule.slice(colon + 1));
+        });
+        clientEl.appendChild(live);
+      }
+      live.textContent = '';
+      clearTimeout(live.velmoraSaid);
+      // Emptied again once told, so that reading the page does not meet it
+      // (an emptied live region says nothing).
+      live.velmoraSaid = setTimeout(function () {
+        live.textContent = text;
+        live.velmoraSaid = setTimeout(function () { live.textContent = ''; }, 5000);
+      }, 1000);
     },
     setTabIndex: function (handle, index) {
       var el = elements[handle];
@@ -1075,6 +1139,7 @@ var VelmoraPage = (function () {
       showDueTicks();
       windowEl.hidden = false;
       placeSoon();
+      tellOpeningMessages();
     },
     focus: function (handle) {
       if (placing) pendingFocus = handle;

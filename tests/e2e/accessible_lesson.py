@@ -8,7 +8,7 @@ run. Runs against the program that accessible_lesson.sh started."""
 import pyatspi
 
 from atspi_support import (
-    fail, find_all, find_one, has_state, key, program, pump, text_of, wait_for)
+    fail, find_all, find_one, has_state, key, program, pump, role_of, text_of, wait_for)
 
 PLACING = "ボールを置く地点を決めて、タイマーをセットしましょう。　設定できたら「スタート」を押して下さい！"
 FINISHED = "実験終了しました。結果はどうでしたか？  ※記録用紙に記入しておきましょう。"
@@ -21,7 +21,7 @@ expected = [
     ("label", "【課題】"),
     ("label", "カーテンレールを斜めにセットした斜面にビー玉を転がす。160cmの地点から転がしたところ、４秒で下まで達した。"),
     ("label", "では、この斜面で２秒で下まで転がる地点を探しなさい。"),
-    ("image", "斜面とボール"),
+    ("image", "斜面とボール、ボール: 0 cm"),
     ("slider", "ボールを置く地点"),
     ("label", "0"), ("label", "50"), ("label", "100"), ("label", "150"), ("label", "200"),
     ("label", "ボールを置く地点"), ("text", "ボールを置く地点"), ("label", "ｃｍ"),
@@ -57,11 +57,11 @@ def value_text(node):
 
 
 def reading(node):
-    return value_text(node) if node.getRoleName() == "spin button" else text_of(node)
+    return value_text(node) if role_of(node) == "spin button" else text_of(node)
 
 
 spinner = find_one(window, "spin button", "タイマーの増減")
-picture = find_one(window, "image", "斜面とボール")
+picture = find_one(window, "image", "斜面とボール、ボール: 0 cm")
 status = find_one(window, "status bar", PLACING)
 edit1 = find_one(window, "text", "ボールを置く地点")
 # The time field is the spin button that it behaves as.
@@ -76,8 +76,8 @@ for field, caption in ((edit1, "ボールを置く地点"), (edit2, "タイマ�
         if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
         for i in range(relation.getNTargets())
     ]
-    if [(l.getRoleName(), l.name) for l in labels] != [("label", caption)]:
-        fail("%s is labelled by %r" % (caption, [(l.getRoleName(), l.name) for l in labels]))
+    if [(role_of(l), l.name) for l in labels] != [("label", caption)]:
+        fail("%s is labelled by %r" % (caption, [(role_of(l), l.name) for l in labels]))
     if has_state(field, pyatspi.STATE_EDITABLE):
         fail("%s says it is editable" % caption)
     before = reading(field)
@@ -124,7 +124,7 @@ events = []
 
 
 def record(event):
-    events.append((event.type, event.source.getRoleName(), event.source.name, event.any_data))
+    events.append((event.type, role_of(event.source), event.source.name, event.any_data))
 
 
 pyatspi.Registry.registerEventListener(
@@ -189,7 +189,7 @@ wait_for("the position field to have the focus", lambda: has_state(edit1, pyatsp
 # meets the menu's items as they take the focus.
 focused = []
 pyatspi.Registry.registerEventListener(
-    lambda e: focused.append((e.source.getRoleName(), e.source.name)) if e.detail1 else None,
+    lambda e: focused.append((role_of(e.source), e.source.name)) if e.detail1 else None,
     "object:state-changed:focused", "object:state-changed:selected")
 key("Menu")
 pump(0.5)

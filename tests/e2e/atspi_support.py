@@ -65,11 +65,23 @@ def descendants(root):
                 stack.append(child)
 
 
+# Every role's value, named after pyatspi's constant for it: "push button"
+# for ROLE_PUSH_BUTTON on every AT-SPI, where the name that AT-SPI itself
+# gives has changed (2.56 calls it "button").
+ROLE_NAMES = {int(value): constant[len("ROLE_"):].lower().replace("_", " ")
+              for constant, value in vars(pyatspi).items()
+              if constant.startswith("ROLE_") and isinstance(value, int)}
+
+
+def role_of(node):
+    return ROLE_NAMES.get(int(node.getRole()), "unknown")
+
+
 def find_all(root, role, name=None):
     return [
         node
         for node in descendants(root)
-        if node.getRoleName() == role and (name is None or node.name == name)
+        if role_of(node) == role and (name is None or node.name == name)
     ]
 
 

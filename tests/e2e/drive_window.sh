@@ -69,6 +69,16 @@ pixel() { # picture x, picture y -> #RRGGBB
   convert "$work/shot.png" -crop "1x1+$(sx $((12 + $1)))+$(sy $((108 + $2)))" -depth 8 txt:- |
     grep -o '#[0-9A-Fa-f]\{6\}' | head -1 | tr a-f A-F
 }
+# How many pixels differ between two pictures, as a whole number. compare
+# prints the count first on its error output: ImageMagick 6 as an integer
+# (in %g form, "1.2e+06", when large), 7.1.2 as a fraction ("110.233"), and
+# 7 adds the normalised figure after it.
+differing_pixels() { # picture, picture
+  local out
+  out=$(compare -metric AE "$1" "$2" null: 2>&1 || true)
+  [[ "$out" =~ ^[[:space:]]*([0-9]+(\.[0-9]+)?([eE][+-]?[0-9]+)?)([[:space:]]|$) ]] || { echo "$out"; return 1; }
+  LC_ALL=C printf '%.0f\n' "${BASH_REMATCH[1]}"
+}
 expect_pixel() { # picture x, picture y, colour, what
   local got
   got=$(pixel "$1" "$2")
@@ -207,9 +217,10 @@ sleep 0.4
 shoot
 convert "$work/shot.png" -crop "841x337+$(sx 12)+$(sy 108)" +repage "$work/picture2.png"
 convert "$work/run1.png" -crop "841x337+$(sx 12)+$(sy 108)" +repage "$work/picture1.png"
-differing=$(compare -metric AE "$work/picture1.png" "$work/picture2.png" null: 2>&1 | cut -d' ' -f1)
+differing=$(differing_pixels "$work/picture1.png" "$work/picture2.png") || fail "compare gave no pixel count: $differing"
 ((differing > 100)) || fail "the picture after the second run shows no scale ($differing pixels differ from the first run's)"
-ball_differs=$(compare -metric AE "$work/picture1.png[15x15+29+285]" "$work/picture2.png[15x15+29+285]" null: 2>&1 | cut -d' ' -f1)
+ball_differs=$(differing_pixels "$work/picture1.png[15x15+29+285]" "$work/picture2.png[15x15+29+285]") ||
+  fail "compare gave no pixel count: $ball_differs"
 ((ball_differs == 0)) || fail "the ball differs between the two runs ($ball_differs pixels)"
 echo "   the scale adds $differing pixels; the ball is the same"
 

@@ -109,6 +109,15 @@ def x(display, *args, timeout=10):
     return done.stdout.decode(errors="replace") if done.returncode == 0 else None
 
 
+def differing_pixels(a, b):
+    """How many pixels differ between two pictures, or None when compare gave no count.
+    compare prints the count first on its error output: ImageMagick 6 as an integer
+    (in %g form when large), 7.1.2 as a fraction, and 7 adds a normalised figure."""
+    out = subprocess.run(["/usr/bin/compare", "-metric", "AE", a, b, "null:"], capture_output=True).stderr.decode()
+    found = re.match(r"\s*([0-9]+(?:\.[0-9]+)?(?:[eE][+-]?[0-9]+)?)(?:\s|$)", out)
+    return round(float(found.group(1))) if found else None
+
+
 # ---- the program ----------------------------------------------------------------
 
 def session_environment(display, extra):
@@ -339,10 +348,8 @@ def lesson(locale, separator, limits=(), environment=None):
             if is_reference:
                 reference["shot"] = shot
             elif "shot" in reference:
-                out = subprocess.run(["/usr/bin/compare", "-metric", "AE", reference["shot"], shot, "null:"],
-                                     capture_output=True).stderr.decode().split()
-                differing = out[0] if out else "?"
-                check(differing == "0", "the window after the lesson differs from the C locale's in %s pixels "
+                differing = differing_pixels(reference["shot"], shot)
+                check(differing == 0, "the window after the lesson differs from the C locale's in %s pixels "
                       "(mirrored, or other texts)" % differing)
             # From the start button: Shift+Tab to the position field, then to
             # the time field, whose Down presses the spinner's lower arrow.

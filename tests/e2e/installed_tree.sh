@@ -52,8 +52,15 @@ done
 # since the screenshot's address is not reachable from a build machine.
 metainfo=("$prefix"/share/metainfo/*velmora*.metainfo.xml)
 if [[ -f "${metainfo[0]}" ]]; then
-  appstreamcli validate --strict --no-net --pedantic "${metainfo[0]}" >"$scratch/appstream.log" 2>&1 ||
-    { sed 's/^/  | /' "$scratch/appstream.log"; fail "appstreamcli rejects $(basename "${metainfo[0]}")"; }
+  # The one exception: the developer's name stays in <developer_name>, which
+  # AppStream 0.16 (Debian 12) reads and AppStream 1.x still reads; 1.x's
+  # <developer> block is unknown to 0.16. 1.x says so in two notes of its own.
+  if ! appstreamcli validate --strict --no-net --pedantic "${metainfo[0]}" >"$scratch/appstream.log" 2>&1; then
+    grep -E '^[EWIP]: ' "$scratch/appstream.log" |
+      grep -vE '^I: [^:]+:[0-9~]+: (developer-name-tag-deprecated|developer-info-missing)$' >"$scratch/appstream.hints" || true
+    [[ -s "$scratch/appstream.hints" ]] &&
+      { sed 's/^/  | /' "$scratch/appstream.log"; fail "appstreamcli rejects $(basename "${metainfo[0]}")"; }
+  fi
   grep -qF '<launchable type="desktop-id">velmora.desktop</launchable>' "${metainfo[0]}" ||
     fail "the metainfo does not launch velmora.desktop"
   for lang in '' ' xml:lang="ja"'; do

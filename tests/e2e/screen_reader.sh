@@ -8,7 +8,9 @@
 #   dbus-run-session -- screen_reader.sh PROGRAM [PAGE]
 #
 # With PAGE (the built velmora.html), the same lesson follows in Chromium,
-# on the screen with its accessibility on.
+# then in Firefox, each on the screen with its accessibility on.
+# SCREEN_READER_ONLY=desktop, page (both browsers), chromium or firefox runs
+# one part alone.
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 program="${1:?usage: screen_reader.sh PROGRAM [PAGE]}"
@@ -54,6 +56,16 @@ work="$desktop_work"
 transcript="$work/transcript.txt"
 : >"$transcript"
 
+step "the Japanese session's locale, ja_JP.UTF-8, made in $work/locales"
+# Built with localedef into a directory of its own, which LOCPATH shows to
+# every process of the session; the machine's locales stay as they are. A
+# session whose locale is missing runs in C: Orca then names the speech
+# language "C", and the Japanese texts reach the transcript as "?".
+mkdir -p "$work/locales"
+/usr/bin/localedef -i ja_JP -f UTF-8 "$work/locales/ja_JP.UTF-8" >"$work/localedef.out" 2>&1
+(($? <= 1)) || fail "localedef ja_JP.UTF-8: $(cat "$work/localedef.out")"  # 1: warnings only
+export LOCPATH="$work/locales"
+
 step "speech-dispatcher, writing what it would speak to $transcript"
 # Nothing of the machine's or the user's: its own configuration, an ALSA
 # null device for the audio that it opens but never plays, its own socket.
@@ -95,7 +107,7 @@ if ((EUID == 0)) && /usr/bin/unshare --pid --fork --mount-proc /bin/true 2>/dev/
   alone=(/usr/bin/unshare --pid --fork --mount-proc --kill-child --)
 fi
 "${alone[@]}" /usr/bin/env HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" GSETTINGS_BACKEND=memory \
-  SPEECHD_ADDRESS="unix_socket:$socket" LANG=C.UTF-8 LANGUAGE=ja \
+  SPEECHD_ADDRESS="unix_socket:$socket" LANG=ja_JP.UTF-8 LANGUAGE=ja \
   /usr/bin/orca -u "$work/orca" --debug-file "$work/orca.debug" >"$work/orca.out" 2>&1 &
 orca_pid=$!
 export TRANSCRIPT="$transcript"
@@ -110,7 +122,8 @@ keep() { [[ -n "${SCREEN_READER_KEEP:-}" ]] && cp "$work/orca.debug" "$transcrip
 desktop_lesson() { # the transcript's line from which the lesson is heard
   TRANSCRIPT_FROM="$1" /usr/bin/python3 "$here/screen_reader.py" desktop
 }
-if [[ "${SCREEN_READER_ONLY:-}" != page ]] && ! desktop_lesson 0; then
+only="${SCREEN_READER_ONLY:-all}"
+if [[ "$only" == all || "$only" == desktop ]] && ! desktop_lesson 0; then
   keep
   step "the desktop lesson once more, on a fresh window"
   stop_program
@@ -119,9 +132,9 @@ if [[ "${SCREEN_READER_ONLY:-}" != page ]] && ! desktop_lesson 0; then
   desktop_lesson "$from" || fail "the desktop lesson as heard was not as expected"
 fi
 stop_program
-if [[ -n "$page" ]]; then
+if [[ -n "$page" && "$only" != desktop && "$only" != firefox ]]; then
   step "the page in Chromium, its accessibility on"
-  # What was said of the desktop stays out of the page's transcript.
+  # What was said before stays out of the page's transcript.
   export TRANSCRIPT_FROM="$(grep -c . "$transcript")"
   # A fresh profile that offers no translation of the Japanese page.
   mkdir -p "$work/chromium/Default"
@@ -133,7 +146,34 @@ if [[ -n "$page" ]]; then
     --disable-features=Translate,TranslateUI \
     --window-size=1280,1000 --window-position=0,0 "file://$(realpath "$page")" >"$work/chromium.out" 2>&1 &
   browser_pid=$!
-  /usr/bin/python3 "$here/screen_reader.py" page || { keep; fail "the page's lesson as heard was not as expected"; }
+  /usr/bin/python3 "$here/screen_reader.py" page chromium || { keep; fail "the page's lesson as heard in Chromium was not as expected"; }
+  end_soon browser_pid
+fi
+if [[ -n "$page" && "$only" != desktop && "$only" != chromium ]]; then
+  step "the page in Firefox, its accessibility on"
+  export TRANSCRIPT_FROM="$(grep -c . "$transcript")"
+  # A fresh profile: no first-run pages, no updates, no reports, no
+  # translation offer; accessibility on as the desktop asks for it.
+  mkdir -p "$work/firefox"
+  cat >"$work/firefox/user.js" <<'PREFS'
+user_pref("browser.shell.checkDefaultBrowser", false);
+user_pref("browser.startup.homepage_override.mstone", "ignore");
+user_pref("browser.aboutwelcome.enabled", false);
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
+user_pref("app.update.auto", false);
+user_pref("app.update.enabled", false);
+user_pref("browser.translations.enable", false);
+user_pref("browser.tabs.warnOnClose", false);
+user_pref("intl.accept_languages", "ja");
+user_pref("accessibility.force_disabled", -1);
+user_pref("browser.sessionstore.resume_from_crash", false);
+PREFS
+  /usr/bin/env GNOME_ACCESSIBILITY=1 MOZ_CRASHREPORTER_DISABLE=1 /usr/bin/firefox-esr --no-remote --new-instance \
+    --profile "$work/firefox" --width 1280 --height 1000 "file://$(realpath "$page")" >"$work/firefox.out" 2>&1 &
+  browser_pid=$!
+  /usr/bin/python3 "$here/screen_reader.py" page firefox || { keep; fail "the page's lesson as heard in Firefox was not as expected"; }
+  end_soon browser_pid
 fi
 keep
 echo "ok: the lesson is heard as it is done"

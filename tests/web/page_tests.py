@@ -481,7 +481,7 @@ def test_accessibility(args, page):
     check_contrast(page)
     for caption in ('実験スタート', '終了', '増やす', '減らす'):
         find(nodes, 'button', caption)
-    picture = find(nodes, 'image', '斜面とボール')
+    picture = find(nodes, 'image', '斜面とボール、ボール: 0 cm')
     check(picture[3]['description'] == 'ボール: 0 cm', 'the picture says where the ball is: %s' % (picture,))
     status = [n for n in nodes if n[0] == 'status']
     check(status and status[0][3].get('live') == 'polite', 'the message line is a polite live region: %s' % status)
@@ -489,7 +489,7 @@ def test_accessibility(args, page):
     page.keys(Keys.END)
     wait_for(lambda: any(n[0] == 'slider' and n[2] == 200 for n in ax_nodes(page)) and valuetext() == '200 cm',
              3, 'the slider at 200 cm')
-    picture = find(ax_nodes(page), 'image', '斜面とボール')
+    picture = find(ax_nodes(page), 'image', '斜面とボール、ボール: 200 cm')
     check(picture[3]['description'] == 'ボール: 200 cm', 'the picture after End: %s' % (picture,))
     page.click(page.button('実験スタート'))
     wait_for(lambda: any(n[0] == 'status' and FINISHED in n[1] + str(n[2]) for n in ax_nodes(page))
@@ -515,7 +515,7 @@ def accessibility_computed(page):
     controls = [("input[type=range]", 'slider', 'ボールを置く地点'),
                 ("input[type=text][aria-label='ボールを置く地点']", 'textbox', 'ボールを置く地点'),
                 ("[role=spinbutton]", 'spinbutton', 'タイマーのセット'),
-                ("#velmora-client [role=img]", 'image', '斜面とボール'), ("#velmora-client [role=status]", 'status', None)]
+                ("#velmora-client [role=img]", 'image', '斜面とボール、ボール: 0 cm'), ("#velmora-client [role=status]", 'status', None)]
     for selector, role, name in controls:
         element = page.element(selector)
         check(element is not None, 'no %s' % selector)
