@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QString>
 #include <QtGlobal>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/qt/bus_probe.h"
 #include "platform/qt/platform_choice.h"
 #include "platform/qt/toolkit.h"
 
@@ -347,6 +349,13 @@ std::string InitializeQtGuarded(TApplication& application, int& argc, char** arg
   // Qt reads the variable when it connects, so it is set before; a user who
   // set it either way keeps that.
   if (choice.anyX11 && !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+  // Qt's accessibility bridge connects to the session's buses without a time
+  // limit once the first control gets its name: a bus that takes the
+  // connection and never answers would hold the program before its window
+  // shows. Where one does not answer in a few seconds the program runs
+  // without accessibility, and says so.
+  const BusVerdict buses = ProbeAccessibilityBuses(std::chrono::milliseconds(3000));
+  if (buses.silent) KeepAccessibilityBridgeOff();
   std::string written;
   {
     StderrCapture capture;
@@ -378,6 +387,7 @@ std::string InitializeQtGuarded(TApplication& application, int& argc, char** arg
   }
   writeToStderr(written);
   startUp.forwardHeld(QMessageLogContext());
+  if (!buses.line.empty()) writeToStderr(buses.line + "\n");
   if (kind == PlatformKind::X11) watchForLostDisplay(kind, startUp.display.value, -1);
   else watchForLostDisplay(kind, choice.waylandName, choice.waylandSocket);
   return {};
