@@ -360,6 +360,18 @@ def lesson(locale, separator, limits=()):
     return run
 
 
+def make_locales(names):
+    directory = os.path.join(work, "locales")
+    os.mkdir(directory)
+    for name in names:
+        done = subprocess.run(["/usr/bin/localedef", "-i", name, "-f", "UTF-8", os.path.join(directory, name + ".UTF-8")],
+                              capture_output=True)
+        if done.returncode > 1:  # 1: warnings only
+            print("FAIL: localedef %s: %s" % (name, done.stderr.decode()))
+            sys.exit(1)
+    return directory
+
+
 # ---- the session: the platform's spellings, its buses, small screens, Wayland ----
 
 # Every spelling that selects X gets the same guard.
@@ -513,18 +525,6 @@ def session_rows():
     return rows_
 
 
-def make_locales(names):
-    directory = os.path.join(work, "locales")
-    os.mkdir(directory)
-    for name in names:
-        done = subprocess.run(["/usr/bin/localedef", "-i", name, "-f", "UTF-8", os.path.join(directory, name + ".UTF-8")],
-                              capture_output=True)
-        if done.returncode > 1:  # 1: warnings only
-            print("FAIL: localedef %s: %s" % (name, done.stderr.decode()))
-            sys.exit(1)
-    return directory
-
-
 try:
     runtime = os.path.join(work, "runtime")
     os.mkdir(runtime, 0o700)
@@ -550,8 +550,8 @@ try:
                                    r"files \(ulimit -n\)")),
         row("ulimit -n 16: the lesson")(lesson("C", ".", [(resource.RLIMIT_NOFILE, 16)])),
     ]
-    rows += [row("locale %s: the lesson" % name)(lesson(name, separator)) for name, separator in locale_rows]
     rows += session_rows()
+    rows += [row("locale %s: the lesson" % name)(lesson(name, separator)) for name, separator in locale_rows]
     for go in rows:
         go()
 finally:
