@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QString>
 #include <QtGlobal>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -292,6 +293,12 @@ bool displayConnectionBroken() {
 }
 
 [[noreturn]] void endForLostDisplay() {
+  // Qt's event thread and the GUI thread may both find the connection
+  // broken: the first one says so and ends the process, the other waits
+  // for that end.
+  static std::atomic_flag ending = ATOMIC_FLAG_INIT;
+  if (ending.test_and_set())
+    for (;;) pause();
   if (lostKind == PlatformKind::X11)
     writeToStderr("velmora: the connection to the X display " + inQuotes(lostDisplay) +
                   " was lost (the X server ended or closed the connection); the program has ended\n");

@@ -109,7 +109,13 @@ def start_weston(*backend):
     weston_count[0] += 1
     name = "velmora-wayland-%d" % weston_count[0]
     env = dict(base_env, **({"DISPLAY": backend[1]} if backend[0] == "x11" else {}))
-    arguments = ["/usr/bin/weston", "--socket=" + name, "--idle-time=0", "--use-pixman"]
+    # Its clients repeat a held key themselves after the compositor's delay:
+    # on a loaded machine a key's release may come later than that, so the
+    # delay is longer than any test waits for a release.
+    config = os.path.join(work, "weston.ini")
+    with open(config, "w") as f:
+        f.write("[keyboard]\nrepeat-delay=30000\nrepeat-rate=1\n")
+    arguments = ["/usr/bin/weston", "--config=" + config, "--socket=" + name, "--idle-time=0", "--use-pixman"]
     if backend[0] == "x11":
         arguments += ["--backend=x11-backend.so", "--shell=kiosk-shell.so", "--width=1000", "--height=700"]
     else:  # headless: its screenshots are allowed with --debug
@@ -268,7 +274,10 @@ def lesson_on_wayland():
         check(x_id, "no window on X for the reference")
         x_shot = lesson_until_foot(reference_display, x_id, (1270, 790))
         keys(reference_display, "shift+Tab", "shift+Tab", "shift+Tab", "space")
-        on_x.wait(10)
+        try:
+            on_x.wait(20)
+        except RowFailed as failure:
+            raise RowFailed("on X, for the reference: %s" % failure)
         crop = lambda path, out: subprocess.run(["/usr/bin/convert", path, "-crop", "858x601+0+0", "+repage", out])
         crop(wayland_shot, os.path.join(work, "w.png"))
         crop(x_shot, os.path.join(work, "x.png"))
@@ -283,7 +292,11 @@ def lesson_on_wayland():
                             % (differing, kept))
         # From the start button back to 終了.
         keys(display, "shift+Tab", "shift+Tab", "shift+Tab", "space")
-        ending, lines = native.wait(10)
+        if not wait_until(lambda: native.process.poll() is not None, 20):
+            kept = os.environ.get("E2E_FAILURE_SHOT", os.path.join(os.getcwd(), "wayland-failure"))
+            subprocess.run(["/usr/bin/import", "-window", window, kept + ".png"], env=dict(base_env, DISPLAY=display))
+            raise RowFailed("the program did not end after 終了 (the window: %s.png)" % kept)
+        ending, lines = native.wait(5)
         return "the same window as on X after the lesson; " + expect_ending(ending, lines, ("exit", 0))
     finally:
         stop(weston)
