@@ -290,8 +290,10 @@ def lesson_on_wayland():
                             kept + ".png"])
             raise RowFailed("the window after the lesson differs from the X window's in %s pixels (X | Wayland: %s.png)"
                             % (differing, kept))
-        # From the start button back to 終了.
-        keys(display, "shift+Tab", "shift+Tab", "shift+Tab", "space")
+        # A click on 終了 (client (800, 584); the window lies at the output's
+        # top left, where weston's X window starts).
+        subprocess.run(["/usr/bin/xdotool", "mousemove", "--sync", "800", "584", "click", "1"],
+                       env=dict(base_env, DISPLAY=display))
         if not wait_until(lambda: native.process.poll() is not None, 20):
             kept = os.environ.get("E2E_FAILURE_SHOT", os.path.join(os.getcwd(), "wayland-failure"))
             subprocess.run(["/usr/bin/import", "-window", window, kept + ".png"], env=dict(base_env, DISPLAY=display))
