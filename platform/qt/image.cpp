@@ -72,7 +72,11 @@ class ImagePeer : public QtPeer {
     // Where the widget reaches beyond the picture its parent shows through,
     // in whatever colour the parent has now.
     QRegion region = QRegion(Widget()->rect()) - QRegion(0, 0, bitmap.Width(), bitmap.Height());
-    if (!changed.isEmpty()) region += QRect(changed.Left, changed.Top, changed.width(), changed.height());
+    if (!changed.isEmpty()) {
+      const QRect rect(changed.Left, changed.Top, changed.width(), changed.height());
+      region += rect;
+      FollowPictureChange(Widget(), rect);
+    }
     if (!region.isEmpty()) Widget()->update(region);
   }
 
