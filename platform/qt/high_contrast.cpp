@@ -13,7 +13,15 @@
 // makes that file on its first read (in the home, outside a login session),
 // and this program writes no files; a session without it has no desktop
 // that sets the contrast there.
+//
+// GIO is loaded only then, before the window first shows (so that the first
+// frame already has the desktop's colours): linked at exec, it and the
+// libraries it brings would cost every start their loading and relocation,
+// where most sessions that run the lesson keep no store. Its header gives the
+// functions' types only; nothing of it is linked. GLib's packages ship GIO
+// beside the GLib that Qt links, under the same soname in every release.
 #include <gio/gio.h>  // before Qt: GIO names members "signals"
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include "platform/qt/high_contrast.h"
@@ -21,6 +29,7 @@
 #include <QApplication>
 #include <QWidget>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/high_contrast.h"
@@ -29,6 +38,44 @@
 namespace platform {
 namespace {
 
+// The functions of GIO, GObject and GLib that the setting needs, found in
+// GIO's library and those it depends on.
+struct TGio {
+  decltype(&g_settings_schema_source_get_default) schemaSourceGetDefault;
+  decltype(&g_settings_schema_source_lookup) schemaSourceLookup;
+  decltype(&g_settings_schema_has_key) schemaHasKey;
+  decltype(&g_settings_schema_unref) schemaUnref;
+  decltype(&g_settings_new_full) settingsNewFull;
+  decltype(&g_settings_get_boolean) getBoolean;
+  decltype(&g_settings_get_string) getString;
+  decltype(&g_signal_connect_data) signalConnectData;
+  decltype(&g_free) free;
+};
+TGio gio{};
+
+template <typename F>
+bool find(void* library, F& function, const char* name) {
+  function = reinterpret_cast<F>(dlsym(library, name));
+  return function != nullptr;
+}
+
+// Whether GIO is there to read the settings; loaded once, and kept.
+bool loadGio() {
+  void* library = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+  if (!library) return false;
+  const bool found = find(library, gio.schemaSourceGetDefault, "g_settings_schema_source_get_default") &&
+                     find(library, gio.schemaSourceLookup, "g_settings_schema_source_lookup") &&
+                     find(library, gio.schemaHasKey, "g_settings_schema_has_key") &&
+                     find(library, gio.schemaUnref, "g_settings_schema_unref") &&
+                     find(library, gio.settingsNewFull, "g_settings_new_full") &&
+                     find(library, gio.getBoolean, "g_settings_get_boolean") &&
+                     find(library, gio.getString, "g_settings_get_string") &&
+                     find(library, gio.signalConnectData, "g_signal_connect_data") &&
+                     find(library, gio.free, "g_free");
+  if (!found) gio = {};
+  return found;
+}
+
 struct TSetting {
   const char* schema;
   const char* key;
@@ -36,12 +83,12 @@ struct TSetting {
   GSettings* settings = nullptr;
 };
 
-bool trueFlag(GSettings* settings, const char* key) { return g_settings_get_boolean(settings, key); }
+bool trueFlag(GSettings* settings, const char* key) { return gio.getBoolean(settings, key); }
 
 bool highContrastTheme(GSettings* settings, const char* key) {
-  gchar* theme = g_settings_get_string(settings, key);
-  const bool asks = theme && g_str_has_prefix(theme, "HighContrast");
-  g_free(theme);
+  gchar* theme = gio.getString(settings, key);
+  const bool asks = theme && std::strncmp(theme, "HighContrast", 12) == 0;
+  gio.free(theme);
   return asks;
 }
 
@@ -51,12 +98,12 @@ TSetting settings[] = {
 };
 
 GSettings* open(const char* id, const char* key) {
-  GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+  GSettingsSchemaSource* source = gio.schemaSourceGetDefault();
   if (!source) return nullptr;
-  GSettingsSchema* schema = g_settings_schema_source_lookup(source, id, TRUE);
+  GSettingsSchema* schema = gio.schemaSourceLookup(source, id, TRUE);
   if (!schema) return nullptr;
-  GSettings* opened = g_settings_schema_has_key(schema, key) ? g_settings_new_full(schema, nullptr, nullptr) : nullptr;
-  g_settings_schema_unref(schema);
+  GSettings* opened = gio.schemaHasKey(schema, key) ? gio.settingsNewFull(schema, nullptr, nullptr) : nullptr;
+  gio.schemaUnref(schema);
   return opened;
 }
 
@@ -101,12 +148,12 @@ void FollowDesktopContrast() {
   static bool following = false;
   if (following) return;
   following = true;
-  if (!storeRunning()) return;
+  if (!storeRunning() || !loadGio()) return;
   for (TSetting& setting : settings) {
     setting.settings = open(setting.schema, setting.key);
     if (!setting.settings) continue;
     const std::string signal = std::string("changed::") + setting.key;
-    g_signal_connect(setting.settings, signal.c_str(), G_CALLBACK(changed), nullptr);
+    gio.signalConnectData(setting.settings, signal.c_str(), G_CALLBACK(changed), nullptr, nullptr, GConnectFlags{});
   }
   show(desktopAsks());
 }
