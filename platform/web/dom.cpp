@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/canvas.h"
+
 extern "C" {
 int velmora_dom_make(int kind, int parent);
 void velmora_dom_destroy(int handle);
@@ -145,8 +147,8 @@ void SetTabIndex(Handle handle, int index) { velmora_dom_set_tab_index(handle, i
 void SetRange(Handle slider, int min, int max, int frequency) { velmora_dom_set_range(slider, min, max, frequency); }
 void SetValue(Handle slider, int value) { velmora_dom_set_value(slider, value); }
 
-void PutPixels(Handle canvas, const std::uint32_t* words, int width, int height, const TRect& changed,
-               std::vector<std::uint8_t>& rgba) {
+void PutPixels(Handle canvas, const TBitmap& bitmap, const TRect& changed, std::vector<std::uint8_t>& rgba) {
+  const int width = bitmap.Width(), height = bitmap.Height();
   const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   TRect box{std::max(changed.Left, 0), std::max(changed.Top, 0), std::min(changed.Right, width),
             std::min(changed.Bottom, height)};
@@ -155,10 +157,14 @@ void PutPixels(Handle canvas, const std::uint32_t* words, int width, int height,
     box = TRect{0, 0, width, height};
   }
   if (box.isEmpty()) return;
-  for (int y = box.Top; y < box.Bottom; ++y) {
-    const std::size_t at = static_cast<std::size_t>(y) * width;
+  const bool indexed = bitmap.Indexed();
+  const std::uint8_t* indices = indexed ? bitmap.Indices() : nullptr;
+  const std::uint32_t* words = indexed ? bitmap.Palette().data() : bitmap.Words();
+  for (int row = box.Top; row < box.Bottom; ++row) {
+    const std::size_t kept = static_cast<std::size_t>(row) * bitmap.Stride();
+    const std::size_t at = static_cast<std::size_t>(row) * width;
     for (int x = box.Left; x < box.Right; ++x) {
-      const std::uint32_t w = words[at + x];
+      const std::uint32_t w = indexed ? words[indices[kept + x]] : words[kept + x];
       std::uint8_t* px = rgba.data() + (at + x) * 4;
       px[0] = static_cast<std::uint8_t>(w >> 16);
       px[1] = static_cast<std::uint8_t>(w >> 8);
