@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -47,11 +48,12 @@ std::map<Handle, Listener>& listeners() {
   return map;
 }
 
-// The accessible attributes last written to each element: a tick restates
-// a field's role and range with its new value, and only what changed goes
-// to the page (the page never writes these itself).
-std::map<Handle, std::map<std::string, std::string, std::less<>>>& writtenAttributes() {
-  static std::map<Handle, std::map<std::string, std::string, std::less<>>> map;
+// The accessible attributes last written to each element, a removal as no
+// value: a tick restates a field's role and range with its new value, each
+// new message takes the status line's name away again, and only what
+// changed goes to the page (the page never writes these itself).
+std::map<Handle, std::map<std::string, std::optional<std::string>, std::less<>>>& writtenAttributes() {
+  static std::map<Handle, std::map<std::string, std::optional<std::string>, std::less<>>> map;
   return map;
 }
 bool Remembered(Handle, const std::string& name) { return name.rfind("style-", 0) != 0; }
@@ -137,8 +139,9 @@ void SetAttribute(Handle handle, const std::string& name, const std::string& val
 }
 void RemoveAttribute(Handle handle, const std::string& name) {
   if (Remembered(handle, name)) {
-    auto it = writtenAttributes().find(handle);
-    if (it != writtenAttributes().end()) it->second.erase(name);
+    auto& written = writtenAttributes()[handle];
+    if (auto it = written.find(name); it != written.end() && !it->second) return;
+    written[name] = std::nullopt;
   }
   velmora_dom_set_attribute(handle, name.c_str(), nullptr);
 }
