@@ -14,12 +14,22 @@
 // and this program writes no files; a session without it has no desktop
 // that sets the contrast there.
 //
+// Where the store is dconf's as the session sets it up by default (no
+// dconf profile of its own), the two keys are read from dconf's user
+// database file itself (dconf_database.h), as dconf's own readers do, and
+// the file's directory is watched: dconf's writer replaces the file at each
+// change. A key that the database does not hold has its default, which
+// asks for no high contrast. Everywhere else (another backend, a profile
+// with system databases or locks, a file this program cannot read) GSettings
+// reads them, through GIO.
+//
 // GIO is loaded only then, before the window first shows (so that the first
 // frame already has the desktop's colours): linked at exec, it and the
 // libraries it brings would cost every start their loading and relocation,
-// where most sessions that run the lesson keep no store. Its header gives the
-// functions' types only; nothing of it is linked. GLib's packages ship GIO
-// beside the GLib that Qt links, under the same soname in every release.
+// where most sessions that run the lesson keep no store, or dconf's. Its
+// header gives the functions' types only; nothing of it is linked. GLib's
+// packages ship GIO beside the GLib that Qt links, under the same soname in
+// every release.
 #include <gio/gio.h>  // before Qt: GIO names members "signals"
 #include <dlfcn.h>
 #include <unistd.h>
@@ -27,10 +37,15 @@
 #include "platform/qt/high_contrast.h"
 
 #include <QApplication>
+#include <QFileSystemWatcher>
 #include <QWidget>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <sstream>
 #include <string>
+
+#include "platform/qt/dconf_database.h"
 
 #include "platform/high_contrast.h"
 #include "platform/qt/qt_bridge.h"
@@ -112,9 +127,13 @@ std::string environment(const char* name) {
   return value ? value : "";
 }
 
-bool storeRunning() {
+bool dconfBackend() {
   const std::string backend = environment("GSETTINGS_BACKEND");
-  if (!backend.empty() && backend != "dconf") return true;
+  return backend.empty() || backend == "dconf";
+}
+
+bool storeRunning() {
+  if (!dconfBackend()) return true;
   // Where dconf keeps it (GLib's runtime directory, found without GLib,
   // which would make the directory where it is missing).
   std::string dir = environment("XDG_RUNTIME_DIR");
@@ -142,13 +161,101 @@ void show(bool on) {
 
 void changed(GSettings*, gchar*, gpointer) { show(desktopAsks()); }
 
+// ---- dconf's database, read directly ----
+
+bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+// Whether dconf reads the user's database alone: no profile names others
+// (where dconf looks for one: the variable, the runtime directory, /etc and
+// the data directories). A profile may add system databases and locks.
+bool defaultProfile() {
+  if (!environment("DCONF_PROFILE").empty()) return false;
+  if (exists("/run/dconf/user/" + std::to_string(getuid())) || exists("/etc/dconf/profile/user")) return false;
+  std::string dirs = environment("XDG_DATA_DIRS");
+  if (dirs.empty()) dirs = "/usr/local/share/:/usr/share/";
+  std::stringstream list(dirs);
+  for (std::string dir; std::getline(list, dir, ':');)
+    if (!dir.empty() && exists(dir + "/dconf/profile/user")) return false;
+  return true;
+}
+
+// dconf keeps the user's database in the configuration directory.
+std::string dconfDirectory() {
+  std::string config = environment("XDG_CONFIG_HOME");
+  if (config.empty() && !environment("HOME").empty()) config = environment("HOME") + "/.config";
+  return config.empty() ? std::string() : config + "/dconf";
+}
+
+bool dconfAsks(const std::map<std::string, TDconfValue>& values) {
+  bool asks = false;
+  if (auto flag = values.find("/org/gnome/desktop/a11y/interface/high-contrast");
+      flag != values.end() && flag->second.type == "b" && flag->second.data.size() == 1)
+    asks = asks || flag->second.data[0] != 0;
+  if (auto theme = values.find("/org/gnome/desktop/interface/gtk-theme");
+      theme != values.end() && theme->second.type == "s")
+    asks = asks || theme->second.data.compare(0, 12, "HighContrast") == 0;
+  return asks;
+}
+
+// Reads the database and follows its changes: the directory (or, until it
+// is made, the directory above) is watched, and every change reads it again.
+class DconfStore {
+ public:
+  explicit DconfStore(std::string dir) : dir_(std::move(dir)) {}
+
+  // Unknown: the file is one that GSettings should read.
+  TDconfFile Read(bool& asks) {
+    std::map<std::string, TDconfValue> values;
+    const TDconfFile read = ReadDconfDatabase(dir_ + "/user", values);
+    asks = read == TDconfFile::Read && dconfAsks(values);
+    return read;
+  }
+
+  void Follow() {
+    watcher_ = new QFileSystemWatcher(QApplication::instance());
+    watch();
+    QObject::connect(watcher_, &QFileSystemWatcher::directoryChanged, watcher_, [this] {
+      watch();
+      bool asks = false;
+      if (Read(asks) != TDconfFile::Unknown) show(asks);
+    });
+  }
+
+ private:
+  void watch() {
+    const QString dir = QString::fromStdString(dir_);
+    const QString above = QString::fromStdString(dir_.substr(0, dir_.rfind('/')));
+    if (exists(dir_)) {
+      if (!watcher_->directories().contains(dir)) watcher_->addPath(dir);
+    } else if (!watcher_->directories().contains(above) && exists(above.toStdString())) {
+      watcher_->addPath(above);
+    }
+  }
+
+  std::string dir_;
+  QFileSystemWatcher* watcher_ = nullptr;
+};
+
+// Whether dconf's database answered for the setting (followed from now on).
+bool followDconf() {
+  if (!dconfBackend() || !defaultProfile() || !QApplication::instance()) return false;
+  const std::string dir = dconfDirectory();
+  if (dir.empty()) return false;
+  static DconfStore store(dir);
+  bool asks = false;
+  if (store.Read(asks) == TDconfFile::Unknown) return false;
+  store.Follow();
+  show(asks);
+  return true;
+}
+
 }  // namespace
 
 void FollowDesktopContrast() {
   static bool following = false;
   if (following) return;
   following = true;
-  if (!storeRunning() || !loadGio()) return;
+  if (!storeRunning() || followDconf() || !loadGio()) return;
   for (TSetting& setting : settings) {
     setting.settings = open(setting.schema, setting.key);
     if (!setting.settings) continue;
