@@ -283,7 +283,7 @@ fi
 web="${VELMORA_WEB_BUILD:-build-web}"
 if [[ -f "$web/velmora.html" && -f "$web/velmora-baseline.html" ]]; then
   echo "run_all: the web page in headless Chromium (about 3 min)" >&2
-  collect /usr/bin/python3 "$here/web_page.py" "$web"
+  collect /usr/bin/python3 "$here/web_page.py" "$web" 15 6
 else
   row "Web page" "NOT BUILT" "-" "-" "./dev web, then the target velmora-baseline" "no"
 fi
