@@ -9,10 +9,12 @@
 // of the other order is left to GLib.
 #include "platform/qt/dconf_database.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace platform {
@@ -35,13 +37,42 @@ struct TItem {
 
 constexpr std::uint32_t kNoParent = 0xFFFFFFFFu;
 
+// dconf's writer keeps the database small; a larger file is not one.
+constexpr off_t kMaxSize = off_t{16} << 20;
+
+enum class TRead { Missing, Read, Failed };
+
+// A regular file only: opening waits for nothing (a pipe in its place would
+// hold the start up) and reading stops at its size.
+TRead readFile(const std::string& path, std::string& out) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? TRead::Missing : TRead::Failed;
+  struct stat st {};
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxSize;
+  if (ok) {
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (ok && done < out.size()) {
+      const ssize_t n = read(fd, out.data() + done, out.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) ok = false;
+      else done += static_cast<std::size_t>(n);
+    }
+  }
+  close(fd);
+  return ok ? TRead::Read : TRead::Failed;
+}
+
 }  // namespace
 
 TDconfFile ReadDconfDatabase(const std::string& path, std::map<std::string, TDconfValue>& values) {
   values.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return TDconfFile::Missing;
-  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string file;
+  switch (readFile(path, file)) {
+    case TRead::Missing: return TDconfFile::Missing;
+    case TRead::Failed: return TDconfFile::Unknown;
+    case TRead::Read: break;
+  }
   if (file.size() < 24 || file.compare(0, 8, "GVariant") != 0 || le32(file, 8) != 0) return TDconfFile::Unknown;
   const std::uint32_t rootStart = le32(file, 16), rootEnd = le32(file, 20);
   if (rootStart > rootEnd || rootEnd > file.size() || rootEnd - rootStart < 8) return TDconfFile::Unknown;
