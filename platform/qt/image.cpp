@@ -56,7 +56,11 @@ class ImageWidget : public QWidget {
   // edge could fall between device pixels, so the part goes in one piece.
   static void paintIndexed(QPainter& painter, const TBitmap& bitmap, const QRect& shown) {
     if (shown.isEmpty()) return;
+    // The palette copied where the stores below cannot reach it, so that it
+    // is not read again from the bitmap for every pixel.
+    std::uint32_t lut[256] = {};
     const std::vector<std::uint32_t>& palette = bitmap.Palette();
+    std::copy(palette.begin(), palette.end(), lut);
     const std::uint8_t* indices = bitmap.Indices();
     const QTransform& t = painter.deviceTransform();
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
@@ -67,9 +71,10 @@ class ImageWidget : public QWidget {
     for (int top = shown.top(); top <= shown.bottom(); top += band) {
       const int rows = std::min(band, shown.bottom() + 1 - top);
       for (int y = 0; y < rows; ++y) {
-        const std::uint8_t* from = indices + static_cast<std::size_t>(top + y) * bitmap.Stride() + shown.left();
-        auto* to = reinterpret_cast<std::uint32_t*>(words.scanLine(y));
-        for (int x = 0; x < shown.width(); ++x) to[x] = palette[from[x]];
+        const std::uint8_t* __restrict from =
+            indices + static_cast<std::size_t>(top + y) * bitmap.Stride() + shown.left();
+        auto* __restrict to = reinterpret_cast<std::uint32_t*>(words.scanLine(y));
+        for (int x = 0, n = shown.width(); x < n; ++x) to[x] = lut[from[x]];
       }
       painter.drawImage(QPoint(shown.left(), top), words, QRect(0, 0, shown.width(), rows));
     }

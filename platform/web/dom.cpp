@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -160,15 +161,30 @@ void PutPixels(Handle canvas, const TBitmap& bitmap, const TRect& changed, std::
     box = TRect{0, 0, width, height};
   }
   if (box.isEmpty()) return;
+  // Indexed, the palette as R, G, B, A bytes, copied where the stores below
+  // cannot reach it.
   const bool indexed = bitmap.Indexed();
+  std::uint32_t lut[256] = {};
+  if (indexed) {
+    const std::vector<std::uint32_t>& palette = bitmap.Palette();
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+      const std::uint32_t w = palette[i];
+      const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(w >> 16), static_cast<std::uint8_t>(w >> 8),
+                                     static_cast<std::uint8_t>(w), 0xFF};
+      std::memcpy(&lut[i], bytes, 4);
+    }
+  }
   const std::uint8_t* indices = indexed ? bitmap.Indices() : nullptr;
-  const std::uint32_t* words = indexed ? bitmap.Palette().data() : bitmap.Words();
+  const std::uint32_t* words = indexed ? nullptr : bitmap.Words();
   for (int row = box.Top; row < box.Bottom; ++row) {
     const std::size_t kept = static_cast<std::size_t>(row) * bitmap.Stride();
-    const std::size_t at = static_cast<std::size_t>(row) * width;
-    for (int x = box.Left; x < box.Right; ++x) {
-      const std::uint32_t w = indexed ? words[indices[kept + x]] : words[kept + x];
-      std::uint8_t* px = rgba.data() + (at + x) * 4;
+    std::uint8_t* px = rgba.data() + (static_cast<std::size_t>(row) * width + box.Left) * 4;
+    if (indexed) {
+      for (int x = box.Left; x < box.Right; ++x, px += 4) std::memcpy(px, &lut[indices[kept + x]], 4);
+      continue;
+    }
+    for (int x = box.Left; x < box.Right; ++x, px += 4) {
+      const std::uint32_t w = words[kept + x];
       px[0] = static_cast<std::uint8_t>(w >> 16);
       px[1] = static_cast<std::uint8_t>(w >> 8);
       px[2] = static_cast<std::uint8_t>(w);
