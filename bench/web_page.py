@@ -194,6 +194,45 @@ def page_run(driver, chromium):
             renderer_seconds(chromium) - renderer0)
 
 
+def throttled_run(driver, page):
+    """A 2 s run with the browser's CPU throttled 4 times: the wall time from
+    the click on the start button to the closing message, and how often the
+    time field showed a new text."""
+    driver.get('file://' + page)
+    time.sleep(0.5)
+    up = driver.execute_script("return document.querySelector('button[aria-label=\"増やす\"]');")
+    for _ in range(19):
+        ActionChains(driver).move_to_element(up).click().perform()
+    start = driver.execute_script(
+        "return Array.from(document.querySelectorAll('button')).find(b => b.textContent === '実験スタート');")
+    driver.execute_script("""
+        const field = document.querySelector('[role=spinbutton]');
+        const status = document.querySelector('[role=status]');
+        window.velmoraChanges = 0;
+        let shown = field.textContent;
+        new MutationObserver(() => {
+          if (field.textContent !== shown) { shown = field.textContent; window.velmoraChanges++; }
+        }).observe(field, {subtree: true, characterData: true, childList: true});
+        new MutationObserver(() => {
+          if (status.textContent === arguments[1] && !window.velmoraEnd) window.velmoraEnd = performance.now();
+        }).observe(status, {subtree: true, characterData: true, childList: true});
+        arguments[0].addEventListener('click', () => { window.velmoraStart = performance.now(); }, {capture: true});
+        """, start, FINISHED)
+    driver.execute_cdp_cmd('Emulation.setCPUThrottlingRate', {'rate': 4})
+    try:
+        start.click()
+        deadline = time.monotonic() + 30
+        while not driver.execute_script('return !!window.velmoraEnd;'):
+            if time.monotonic() > deadline:
+                raise RuntimeError('the throttled 2 s run did not end')
+            time.sleep(0.05)
+        wall, changes = driver.execute_script(
+            'return [window.velmoraEnd - window.velmoraStart, window.velmoraChanges];')
+    finally:
+        driver.execute_cdp_cmd('Emulation.setCPUThrottlingRate', {'rate': 1})
+    return wall, changes
+
+
 def floor_run(driver, baseline):
     """The floor: the baseline page's 100 ticks that change a field and a
     ball-sized box, without a module, on the same browser."""
@@ -259,6 +298,11 @@ def main():
         row('  same, the CPU throttled 4 x (pairs, alternated)', '%.1f ms' % statistics.median(slow_ours),
             '%.1f ms floor page' % statistics.median(slow_theirs), text, '<= 1.25 x floor page',
             'yes' if ratio <= 1.25 else 'no')
+
+        wall, changes = throttled_run(driver, page)
+        row('Web page: a 2 s run with the CPU throttled 4 x, click to closing message', '%.0f ms, %d texts' % (
+            wall, changes), '2000 ms, 20 texts', '%.3f' % (wall / 2000), 'within 2000 ms +- 100, 20 texts',
+            'yes' if abs(wall - 2000) <= 100 and changes == 20 else 'no')
 
         # The idle page's 10 s, then 10 s runs of the page and of the floor,
         # alternated, each figure the median of the rounds.
