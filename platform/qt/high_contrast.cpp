@@ -183,7 +183,8 @@ bool defaultProfile() {
 std::string dconfDirectory() {
   std::string config = environment("XDG_CONFIG_HOME");
   if (config.empty() && !environment("HOME").empty()) config = environment("HOME") + "/.config";
-  return config.empty() ? std::string() : config + "/dconf";
+  // A relative directory is left to GLib, whose reading of it this would have to copy.
+  return config.empty() || config[0] != '/' ? std::string() : config + "/dconf";
 }
 
 bool dconfAsks(const std::map<std::string, TDconfValue>& values) {
@@ -197,8 +198,8 @@ bool dconfAsks(const std::map<std::string, TDconfValue>& values) {
   return asks;
 }
 
-// Reads the database and follows its changes: the directory (or, until it
-// is made, the directory above) is watched, and every change reads it again.
+// Reads the database and follows its changes: its directory is watched, and
+// every change reads it again.
 class DconfStore {
  public:
   explicit DconfStore(std::string dir) : dir_(std::move(dir)) {}
@@ -222,14 +223,13 @@ class DconfStore {
   }
 
  private:
+  // The directory, or the nearest one above it that exists, so that the
+  // directories dconf's writer makes on its first write are seen one by one.
   void watch() {
-    const QString dir = QString::fromStdString(dir_);
-    const QString above = QString::fromStdString(dir_.substr(0, dir_.rfind('/')));
-    if (exists(dir_)) {
-      if (!watcher_->directories().contains(dir)) watcher_->addPath(dir);
-    } else if (!watcher_->directories().contains(above) && exists(above.toStdString())) {
-      watcher_->addPath(above);
-    }
+    std::string dir = dir_;
+    while (!dir.empty() && !exists(dir)) dir = dir.substr(0, dir.rfind('/'));  // the path is absolute
+    const QString path = QString::fromStdString(dir.empty() ? std::string("/") : dir);
+    if (!watcher_->directories().contains(path)) watcher_->addPath(path);
   }
 
   std::string dir_;

@@ -136,17 +136,31 @@ m="$(measure theme)"; echo "   $m"
 [[ "$(field caption "$m")" == "#000000" ]] || fail "the caption is $(field caption "$m") under the theme"
 stop
 
-step "dconf's store: started with GNOME's key on, as gsettings sets it"
+step "dconf's store: switched on for the first time while it runs (no settings written before)"
 unset GSETTINGS_BACKEND
-export XDG_CONFIG_HOME="$work/dconf-config" XDG_RUNTIME_DIR="$work/dconf-runtime"
-mkdir -p -m 700 "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+# The configuration directory is made by dconf's writer at its first write.
+export XDG_CONFIG_HOME="$work/dconf-home/config" XDG_RUNTIME_DIR="$work/dconf-runtime"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 bus="$(/usr/bin/dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 2>"$work/bus.log")" ||
   fail "no session bus: $(cat "$work/bus.log")"
 export DBUS_SESSION_BUS_ADDRESS="$(sed -n 1p <<<"$bus")"
 bus_pid="$(sed -n 2p <<<"$bus")"
+# A session's programs read their settings, which makes dconf's runtime file.
+[[ "$(/usr/bin/gsettings get org.gnome.desktop.a11y.interface high-contrast)" == false ]] ||
+  fail "gsettings does not read the key's default"
+start
+shoot dconf-none
+cmp -s "$work/dconf-none.png" "$work/default.png" || fail "the window differs from its picture without high contrast"
 /usr/bin/gsettings set org.gnome.desktop.a11y.interface high-contrast true || fail "gsettings could not set the key"
 [[ -f "$XDG_CONFIG_HOME/dconf/user" ]] || fail "dconf wrote no database"
-# A session's programs read their settings, which makes dconf's runtime file.
+shoot_changed dconf-first dconf-none
+m="$(measure dconf-first)"; echo "   $m"
+[[ "$(field caption "$m")" == "#000000" ]] || fail "the caption is $(field caption "$m") once dconf's key is on"
+stop
+
+step "dconf's store: started with GNOME's key on"
+# dconf's writer takes the runtime file away at each write, and the session's
+# programs make it again as they read the change.
 [[ "$(/usr/bin/gsettings get org.gnome.desktop.a11y.interface high-contrast)" == true ]] ||
   fail "gsettings does not read the key back"
 start
