@@ -18,9 +18,16 @@ int refuse(const std::string& line) {
 }  // namespace
 
 int RunProgram(int argc, char** argv, const ShellOptions& options) {
-  if (const std::string line = platform::NoDisplayMessage(argc, argv); !line.empty()) return refuse(line);
-  if (!platform::EnoughMemoryToStart()) return refuse(platform::OutOfMemoryMessage());
-  if (!platform::EnoughFileDescriptorsToStart()) return refuse(platform::TooFewFileDescriptorsMessage());
+  // The checks before the toolkit starts allocate too (the names of the
+  // display and of the platform): a limit that stops them is the same
+  // shortage as the one the memory check finds.
+  try {
+    if (!platform::EnoughMemoryToStart()) return refuse(platform::OutOfMemoryMessage());
+    if (const std::string line = platform::NoDisplayMessage(argc, argv); !line.empty()) return refuse(line);
+    if (!platform::EnoughFileDescriptorsToStart()) return refuse(platform::TooFewFileDescriptorsMessage());
+  } catch (const std::bad_alloc&) {
+    return refuse(platform::OutOfMemoryMessage());
+  }
   platform::TApplication& application = *platform::Application();
   int exitCode = 0;
   try {

@@ -466,8 +466,10 @@ TBitmap::TBitmap(const TBitmap& other) : width_(other.width_), height_(other.hei
   words_ = other.words_;
 }
 
-TBitmap::TBitmap(TBitmap&& other) noexcept : width_(other.width_), height_(other.height_) {
+void TBitmap::takePixels(TBitmap& other) noexcept {
   other.settle();
+  width_ = other.width_;
+  height_ = other.height_;
   stride_ = other.stride_;
   indices_ = std::move(other.indices_);
   palette_ = std::move(other.palette_);
@@ -478,6 +480,8 @@ TBitmap::TBitmap(TBitmap&& other) noexcept : width_(other.width_), height_(other
   other.width_ = other.height_ = other.stride_ = 0;
   ++other.version_;
 }
+
+TBitmap::TBitmap(TBitmap&& other) noexcept { takePixels(other); }
 
 TBitmap& TBitmap::operator=(const TBitmap& other) {
   if (this == &other) return *this;
@@ -496,17 +500,7 @@ TBitmap& TBitmap::operator=(TBitmap&& other) noexcept {
   if (this == &other) return *this;
   other.settle();
   written();
-  width_ = other.width_;
-  height_ = other.height_;
-  stride_ = other.stride_;
-  indices_ = std::move(other.indices_);
-  palette_ = std::move(other.palette_);
-  words_ = std::move(other.words_);
-  other.indices_.clear();
-  other.palette_.clear();
-  other.words_.clear();
-  other.width_ = other.height_ = other.stride_ = 0;
-  ++other.version_;
+  takePixels(other);
   return *this;
 }
 

@@ -127,6 +127,9 @@ class TBitmap {
   std::uint8_t indexOf(std::uint32_t word) const;  // of a colour in the palette
   void compactPalette(const std::uint32_t* keep, int n);
   void widen();
+  // Takes other's pixels and leaves it empty, with a new version, so that a
+  // canvas that drew on it paints the whole picture again.
+  void takePixels(TBitmap& other) noexcept;
 
   int width_ = 0;
   int height_ = 0;

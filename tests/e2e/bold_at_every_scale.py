@@ -20,12 +20,14 @@ ink's box, scaled back, must lie where the 1x window's lies, within 2 pixels
 """
 
 import os
-import select
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import displays  # noqa: E402
 
 program = os.path.realpath(sys.argv[1])
 work = tempfile.mkdtemp(prefix="velmora-bold-")
@@ -55,25 +57,12 @@ for tool in ("/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/xprop", "/usr/bin/im
 
 
 def start_xvfb():
-    reader, writer = os.pipe()
-    log = open(os.path.join(work, "xvfb.log"), "ab")
-    server = subprocess.Popen(["/usr/bin/Xvfb", "-displayfd", str(writer), "-noreset", "-nolisten", "tcp",
-                               "-screen", "0", "3600x2700x24"], pass_fds=(writer,), stdout=log, stderr=log)
-    os.close(writer)
+    server, display = displays.start_xvfb(os.path.join(work, "xvfb.log"), "3600x2700")
     servers.append(server)
-    number = b""
-    deadline = time.monotonic() + 15
-    while not number.endswith(b"\n") and time.monotonic() < deadline:
-        if select.select([reader], [], [], 0.5)[0]:
-            chunk = os.read(reader, 16)
-            if not chunk:
-                break
-            number += chunk
-    os.close(reader)
-    if not number.strip():
+    if not display:
         print("FAIL: Xvfb gave no display number")
         sys.exit(1)
-    return server, ":" + number.decode().strip()
+    return server, display
 
 
 def shoot(label, settings):

@@ -18,13 +18,15 @@ ulimit -v row), with the lesson in the C and the Arabic locale only.
 import os
 import re
 import resource
-import select
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import displays  # noqa: E402
 
 program = os.path.realpath(sys.argv[1])
 sanitized = "--sanitized" in sys.argv[2:]
@@ -71,27 +73,12 @@ def wait_until(condition, seconds):
 
 def start_xvfb(size="1280x800"):
     """A private Xvfb that picks its own display number; returns (process, ":N")."""
-    reader, writer = os.pipe()
-    log = open(os.path.join(work, "xvfb.log"), "ab")
-    # -noreset: a server that resets as its last client leaves may refuse
-    # the next row's program for a moment.
-    server = subprocess.Popen(["/usr/bin/Xvfb", "-displayfd", str(writer), "-noreset", "-nolisten", "tcp",
-                               "-screen", "0", size + "x24"], pass_fds=(writer,), stdout=log, stderr=log)
-    os.close(writer)
+    server, display = displays.start_xvfb(os.path.join(work, "xvfb.log"), size)
     servers.append(server)
-    number = b""
-    deadline = time.monotonic() + 15
-    while not number.endswith(b"\n") and time.monotonic() < deadline:
-        if select.select([reader], [], [], 0.5)[0]:
-            chunk = os.read(reader, 16)
-            if not chunk:
-                break
-            number += chunk
-    os.close(reader)
-    if not number.strip():
+    if not display:
         print("FAIL: Xvfb gave no display number")
         sys.exit(1)
-    return server, ":" + number.decode().strip()
+    return server, display
 
 
 def stop_xvfb(server):
@@ -473,19 +460,7 @@ def session_lesson(extra=None, line=None, wrapper=(), display=None):
 
 def hung_socket(name):
     """A socket that takes every connection and never answers; returns its D-Bus address."""
-    import socket
-    import threading
-    path = os.path.join(work, name)
-    listener = socket.socket(socket.AF_UNIX)
-    listener.bind(path)
-    listener.listen(64)
-    held = []
-
-    def take():
-        while True:
-            held.append(listener.accept())
-    threading.Thread(target=take, daemon=True).start()
-    return "unix:path=" + path
+    return displays.silent_bus(os.path.join(work, name))
 
 
 def stopped_accessibility_bus():

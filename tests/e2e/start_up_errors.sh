@@ -129,8 +129,11 @@ check "too few file descriptors (ulimit -n 8)" bash -c 'ulimit -n 8 && exec "$@"
   "${session[@]}" DISPLAY="$good" "$program" -- 'too few file descriptors to start; the process may have only 8 open files \(ulimit -n\)'
 
 # Out of memory: the tightest address-space limit under which the program
-# gets past the dynamic loader (below it, the loader itself fails, before any
-# of the program's code runs). Where the limit lies depends on the libraries.
+# gets past the dynamic loader and the libraries' own initialisation (below
+# it, the loader fails to map a library, or a library's static constructor,
+# Qt's among them, runs out of memory and the C++ runtime ends the process
+# with its "terminate" line: both before any of the program's code runs).
+# Where the limit lies depends on the libraries.
 limit=""
 for try in $(seq 60000 2000 200000); do
   (ulimit -v "$try" && "${session[@]}" DISPLAY="$good" "$program" >/dev/null 2>"$work/loader") </dev/null &
@@ -139,7 +142,11 @@ for try in $(seq 60000 2000 200000); do
   watchdog=$!
   wait "$pid"; code=$?
   kill "$watchdog" 2>/dev/null; wait "$watchdog" 2>/dev/null
-  if [[ $code -ne 127 ]] || ! grep -q 'error while loading shared libraries' "$work/loader"; then limit=$try; break; fi
+  if [[ $code -eq 127 ]] && grep -q 'error while loading shared libraries' "$work/loader"; then continue; fi
+  if [[ $code -eq 134 ]] && grep -q "^terminate called after throwing an instance of 'std::bad_alloc'" "$work/loader"; then
+    continue
+  fi
+  limit=$try; break
 done
 # Some 30 MiB above it Qt would start and then fail without a word (threads
 # that cannot start, a crash while painting): the program refuses there too.

@@ -19,13 +19,15 @@ row expects (no stray line of Qt's).
 
 import os
 import re
-import select
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import displays  # noqa: E402
 
 program = os.path.realpath(sys.argv[1])
 work = tempfile.mkdtemp(prefix="velmora-wayland-")
@@ -82,23 +84,10 @@ base_env.update(XDG_RUNTIME_DIR=runtime, LANG="C.UTF-8", LC_ALL="C")
 
 
 def start_xvfb(size):
-    reader, writer = os.pipe()
-    log = open(os.path.join(work, "xvfb.log"), "ab")
-    server = subprocess.Popen(["/usr/bin/Xvfb", "-displayfd", str(writer), "-noreset", "-nolisten", "tcp",
-                               "-screen", "0", size + "x24"], pass_fds=(writer,), stdout=log, stderr=log)
-    os.close(writer)
+    server, display = displays.start_xvfb(os.path.join(work, "xvfb.log"), size)
     started.append(server)
-    number = b""
-    deadline = time.monotonic() + 15
-    while not number.endswith(b"\n") and time.monotonic() < deadline:
-        if select.select([reader], [], [], 0.5)[0]:
-            chunk = os.read(reader, 16)
-            if not chunk:
-                break
-            number += chunk
-    os.close(reader)
-    check(number.strip(), "Xvfb gave no display number")
-    return server, ":" + number.decode().strip()
+    check(display, "Xvfb gave no display number")
+    return server, display
 
 
 weston_count = [0]
@@ -360,19 +349,7 @@ def headless(extra, then, line=None):
 
 
 def hung_session_bus():
-    import socket
-    import threading
-    path = os.path.join(work, "hung-bus")
-    listener = socket.socket(socket.AF_UNIX)
-    listener.bind(path)
-    listener.listen(64)
-    held = []
-
-    def take():
-        while True:
-            held.append(listener.accept())
-    threading.Thread(target=take, daemon=True).start()
-    return {"DBUS_SESSION_BUS_ADDRESS": "unix:path=" + path}
+    return {"DBUS_SESSION_BUS_ADDRESS": displays.silent_bus(os.path.join(work, "hung-bus"))}
 
 
 def row(label, run):
