@@ -41,7 +41,7 @@ void BM_Redraw(benchmark::State& state) {
     render::DrawScene(canvas, kWidth, kHeight, showScale);
     render::DrawBall(canvas, ballAt(tick++));
     benchmark::DoNotOptimize(canvas.TakeChangedRect());
-    benchmark::DoNotOptimize(picture.Bits());
+    benchmark::DoNotOptimize(picture.Indices());
     benchmark::ClobberMemory();
   }
 }
@@ -54,8 +54,8 @@ void BM_RedrawWhole(benchmark::State& state) {
   for (auto _ : state) {
     render::DrawScene(canvas, kWidth, kHeight, showScale);
     render::DrawBall(canvas, 40);
-    // Through the bitmap's writable pixels: the canvas may keep none of them.
-    benchmark::DoNotOptimize(bitmap.Bits());
+    // A pixel written to the bitmap itself: the canvas may keep none of them.
+    bitmap.SetPixel(0, 0, bitmap.Pixel(0, 0));
     benchmark::ClobberMemory();
   }
 }
@@ -67,9 +67,9 @@ void BM_Fill(benchmark::State& state) {
   canvas.Brush.Color = platform::clWhite;  // the redraw's own first step
   for (auto _ : state) {
     canvas.FillRect(platform::TRect{0, 0, kWidth, kHeight});
-    // Painted when the writable pixels are asked for, every time, as the
-    // canvas cannot know what is written through them.
-    benchmark::DoNotOptimize(bitmap.Bits());
+    // Painted when a pixel is read, every time: the pixel written then
+    // leaves the canvas nothing that it could keep.
+    bitmap.SetPixel(0, 0, bitmap.Pixel(0, 0));
     benchmark::ClobberMemory();
   }
 }

@@ -10,6 +10,8 @@
 #
 # AFTER_ENV="NAME=VALUE ..." sets variables for the after program's runs only,
 # so that one build against itself measures a lever of the environment.
+# STORE=1 runs both in a session that keeps dconf's settings store (its
+# runtime file made), where the program reads the desktop's contrast setting.
 #
 # Both builds need bench/probe_velmora (Release: ./dev bench makes build-bench);
 # AFTER_BUILD also gives the runner.
@@ -28,6 +30,10 @@ for program in "$before" "$after" "$runner"; do [[ -x "$program" ]] || fail "$pr
 work="$(mktemp -d)"
 trap 'stop_xvfbs; rm -rf "$work"' EXIT
 start_xvfb "$work" 1280x800
+if [[ "${STORE:-0}" == 1 ]]; then
+  mkdir -p "$XDG_RUNTIME_DIR/dconf" && : >"$XDG_RUNTIME_DIR/dconf/user"
+  echo "with a dconf store in the session"
+fi
 
 count() {  # program -> instructions from exec to the first frame
   /usr/bin/env "${side_env[@]}" /usr/bin/valgrind --tool=callgrind --dump-before=velmora_bench_first_frame --callgrind-out-file="$work/cg.%p" \

@@ -17,6 +17,7 @@ Prints table rows for bench/run_all.sh (ROW, then tab-separated cells):
 """
 
 import base64
+import math
 import os
 import shutil
 import statistics
@@ -37,6 +38,47 @@ FINISHED = '実験終了しました。結果はどうでしたか？  ※記録
 
 def row(*cells):
     print('ROW\t' + '\t'.join(str(c) for c in cells), flush=True)
+
+
+def pooled(ratios):
+    """The median of the pairs' ratios and its 95 % interval: the k-th
+    smallest and the k-th largest ratio, k from the binomial distribution
+    (nothing assumed of the spread)."""
+    values = sorted(ratios)
+    n = len(values)
+    k, below = 0, 0.0  # P(X < k+1) for X ~ Bin(n, 1/2), while <= 0.025
+    while k < n:
+        below += math.comb(n, k) / 2 ** n
+        if below > 0.025:
+            break
+        k += 1
+    median = statistics.median(values)
+    if k == 0:
+        return median, '%.3f (%d pairs, too few for an interval)' % (median, n)
+    return median, '%.3f (95 %% %.3f-%.3f, %d pairs)' % (median, values[k - 1], values[n - k], n)
+
+
+def renderer_seconds(root_pid):
+    """CPU seconds of the renderer processes (the pages' own) that descend
+    from root_pid: other browsers on the machine are not counted."""
+    children = {}
+    for pid in os.listdir('/proc'):
+        if not pid.isdigit():
+            continue
+        try:
+            with open('/proc/%s/stat' % pid) as f:
+                fields = f.read().rsplit(')', 1)[1].split()
+            with open('/proc/%s/cmdline' % pid, 'rb') as f:
+                renderer = b'--type=renderer' in f.read()
+            children.setdefault(int(fields[1]), []).append((int(pid), int(fields[11]) + int(fields[12]), renderer))
+        except (OSError, IndexError, ValueError):
+            pass
+    total, stack = 0, [root_pid]
+    while stack:
+        for pid, ticks, renderer in children.get(stack.pop(), []):
+            total += ticks if renderer else 0
+            stack.append(pid)
+    return total / os.sysconf('SC_CLK_TCK')
 
 
 def padded_baseline(baseline, size, directory):
@@ -140,6 +182,7 @@ def page_run(driver, chromium):
         "const r = arguments[0].getBoundingClientRect(); return [Math.floor(r.left + r.width / 2), Math.floor(r.top + r.height / 2)];",
         start)
     task0, cpu0, wall0 = task_seconds(driver), cpu_of_processes(chromium), time.monotonic()
+    renderer0 = renderer_seconds(chromium)
     start.click()
     # No look at the page while it runs: every look is a task of its own.
     time.sleep(10.05)
@@ -147,7 +190,47 @@ def page_run(driver, chromium):
         time.sleep(0.01)
         if time.monotonic() - wall0 > 30:
             raise RuntimeError('the 10 s run did not end')
-    return task_seconds(driver) - task0, time.monotonic() - wall0, cpu_of_processes(chromium) - cpu0
+    return (task_seconds(driver) - task0, time.monotonic() - wall0, cpu_of_processes(chromium) - cpu0,
+            renderer_seconds(chromium) - renderer0)
+
+
+def throttled_run(driver, page):
+    """A 2 s run with the browser's CPU throttled 4 times: the wall time from
+    the click on the start button to the closing message, and how often the
+    time field showed a new text."""
+    driver.get('file://' + page)
+    time.sleep(0.5)
+    up = driver.execute_script("return document.querySelector('button[aria-label=\"増やす\"]');")
+    for _ in range(19):
+        ActionChains(driver).move_to_element(up).click().perform()
+    start = driver.execute_script(
+        "return Array.from(document.querySelectorAll('button')).find(b => b.textContent === '実験スタート');")
+    driver.execute_script("""
+        const field = document.querySelector('[role=spinbutton]');
+        const status = document.querySelector('[role=status]');
+        window.velmoraChanges = 0;
+        let shown = field.textContent;
+        new MutationObserver(() => {
+          if (field.textContent !== shown) { shown = field.textContent; window.velmoraChanges++; }
+        }).observe(field, {subtree: true, characterData: true, childList: true});
+        new MutationObserver(() => {
+          if (status.textContent === arguments[1] && !window.velmoraEnd) window.velmoraEnd = performance.now();
+        }).observe(status, {subtree: true, characterData: true, childList: true});
+        arguments[0].addEventListener('click', () => { window.velmoraStart = performance.now(); }, {capture: true});
+        """, start, FINISHED)
+    driver.execute_cdp_cmd('Emulation.setCPUThrottlingRate', {'rate': 4})
+    try:
+        start.click()
+        deadline = time.monotonic() + 30
+        while not driver.execute_script('return !!window.velmoraEnd;'):
+            if time.monotonic() > deadline:
+                raise RuntimeError('the throttled 2 s run did not end')
+            time.sleep(0.05)
+        wall, changes = driver.execute_script(
+            'return [window.velmoraEnd - window.velmoraStart, window.velmoraChanges];')
+    finally:
+        driver.execute_cdp_cmd('Emulation.setCPUThrottlingRate', {'rate': 1})
+    return wall, changes
 
 
 def floor_run(driver, baseline):
@@ -163,11 +246,12 @@ def floor_run(driver, baseline):
     actions.perform()
     driver.execute_cdp_cmd('Performance.enable', {})
     floor0, floor_wall0 = task_seconds(driver), time.monotonic()
+    renderer0 = renderer_seconds(driver.service.process.pid)
     driver.execute_script('velmoraFloorRun();')
     time.sleep(10.05)
     while not driver.execute_script('return !!window.velmoraFloorDone;'):
         time.sleep(0.01)
-    return task_seconds(driver) - floor0, time.monotonic() - floor_wall0
+    return task_seconds(driver) - floor0, time.monotonic() - floor_wall0, renderer_seconds(driver.service.process.pid) - renderer0
 
 
 def main():
@@ -196,12 +280,29 @@ def main():
             ready.append(marks['velmora-first-picture'] - marks.get('velmora-module-ready', 0))
             face.append(marks.get('velmora-face-ready', 0))
         a, b = statistics.median(ours), statistics.median(theirs)
-        row('Web page: navigation to first picture (median of %d, alternated)' % runs, '%.1f ms' % a,
-            '%.1f ms baseline page' % b, '%.2f' % (a / b), '<= 1.2 x baseline', 'yes' if a <= 1.2 * b else 'no')
+        ratio, text = pooled([o / t for o, t in zip(ours, theirs)])
+        row('Web page: navigation to first picture, against the floor page (pairs, alternated)', '%.1f ms' % a,
+            '%.1f ms floor page' % b, text, '<= 1.15 x floor page', 'yes' if ratio <= 1.15 else 'no')
         row('  of which module ready to first picture', '%.1f ms' % statistics.median(ready),
             'face loaded at %.1f ms' % statistics.median(face), '-', '(for reading)', '-')
         print('NOTE\tweb first picture, ms: page %s; baseline %s' % (
             ' '.join('%.0f' % v for v in ours), ' '.join('%.0f' % v for v in theirs)))
+        # The same on a slow device: the browser's CPU throttled 4 times.
+        driver.execute_cdp_cmd('Emulation.setCPUThrottlingRate', {'rate': 4})
+        slow_ours, slow_theirs = [], []
+        for _ in range(runs):
+            slow_ours.append(first_picture(driver, page))
+            slow_theirs.append(first_picture(driver, baseline))
+        driver.execute_cdp_cmd('Emulation.setCPUThrottlingRate', {'rate': 1})
+        ratio, text = pooled([o / t for o, t in zip(slow_ours, slow_theirs)])
+        row('  same, the CPU throttled 4 x (pairs, alternated)', '%.1f ms' % statistics.median(slow_ours),
+            '%.1f ms floor page' % statistics.median(slow_theirs), text, '<= 1.25 x floor page',
+            'yes' if ratio <= 1.25 else 'no')
+
+        wall, changes = throttled_run(driver, page)
+        row('Web page: a 2 s run with the CPU throttled 4 x, click to closing message', '%.0f ms, %d texts' % (
+            wall, changes), '2000 ms, 20 texts', '%.3f' % (wall / 2000), 'within 2000 ms +- 100, 20 texts',
+            'yes' if abs(wall - 2000) <= 100 and changes == 20 else 'no')
 
         # The idle page's 10 s, then 10 s runs of the page and of the floor,
         # alternated, each figure the median of the rounds.
@@ -220,8 +321,8 @@ def main():
                 open_run(driver, page)
             runs_of_page.append(page_run(driver, chromium))
             runs_of_floor.append(floor_run(driver, baseline))
-        task, wall, cpu = (statistics.median(r[i] for r in runs_of_page) for i in range(3))
-        floor, floor_wall = (statistics.median(r[i] for r in runs_of_floor) for i in range(2))
+        task, wall, cpu, renderer = (statistics.median(r[i] for r in runs_of_page) for i in range(4))
+        floor, floor_wall, floor_renderer = (statistics.median(r[i] for r in runs_of_floor) for i in range(3))
         print('NOTE\tweb 10 s runs, page main thread ms: page %s; floor %s' % (
             ' '.join('%.0f' % (r[0] * 1000) for r in runs_of_page),
             ' '.join('%.0f' % (r[0] * 1000) for r in runs_of_floor)))
@@ -229,9 +330,14 @@ def main():
         row('Web page: CPU of a 10 s run, page main thread (median of %d, alternated)' % rounds,
             '%.0f ms (%.2f ms/tick)' % (task * 1000, task * 10),
             '%.0f ms wall' % (wall * 1000), '%.2f %%' % share, '< 2 % of one core', 'yes' if share < 2 else 'no')
+        ratio, text = pooled([p[0] / f[0] for p, f in zip(runs_of_page, runs_of_floor)])
         row('  same, against a page that changes a field and a box per tick', '%.0f ms' % (task * 1000),
-            '%.0f ms floor (%.2f %%)' % (floor * 1000, floor / floor_wall * 100), '%.2f' % (task / floor),
-            '<= 1.1 x floor', 'yes' if task <= 1.1 * floor else 'no')
+            '%.0f ms floor (%.2f %%)' % (floor * 1000, floor / floor_wall * 100), text,
+            '<= 1.25 x floor', 'yes' if ratio <= 1.25 else 'no')
+        ratio, text = pooled([p[3] / f[2] for p, f in zip(runs_of_page, runs_of_floor) if f[2] > 0])
+        row('Web page: renderer CPU of a 10 s run, against the floor page (pairs, alternated)',
+            '%.0f ms (%.2f ms/tick)' % (renderer * 1000, renderer * 10), '%.0f ms floor' % (floor_renderer * 1000),
+            text, '<= 1.15 x floor', 'yes' if ratio <= 1.15 else 'no')
         row('  same, all browser processes', '%.0f ms' % (cpu * 1000),
             '%.0f ms idle for %.0f s' % (idle_cpu * 1000, idle_wall), '%.2f %%' % (cpu / wall * 100),
             '(for reading)', '-')

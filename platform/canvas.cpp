@@ -28,7 +28,9 @@ namespace {
 using i64 = std::int64_t;
 
 // Pixels compare by their RGB part only; the top byte of a word is padding.
+// An index names one colour of its palette, each colour once.
 inline bool sameRgb(std::uint32_t a, std::uint32_t b) { return ((a ^ b) & 0x00FFFFFFu) == 0; }
+inline bool sameRgb(std::uint8_t a, std::uint8_t b) { return a == b; }
 
 // Fills n words with one value. With SSE2 it stores thirty-two words per
 // step (the loop's own count and test then cost less than the stores); a
@@ -49,6 +51,7 @@ void fillWords(std::uint32_t* p, std::size_t n, std::uint32_t value) {
 #endif
   for (; n > 0; --n) *p++ = value;
 }
+void fillWords(std::uint8_t* p, std::size_t n, std::uint8_t value) { std::memset(p, value, n); }
 
 // The first index in [i, end) whose pixel has (Equal) or has not (!Equal)
 // the RGB value of key; end when there is none. With SSE2 it tests sixteen
@@ -90,12 +93,29 @@ int findFirst(const std::uint32_t* px, int i, int end, std::uint32_t key) {
   return end;
 }
 
+template <bool Equal>
+int findFirst(const std::uint8_t* px, int i, int end, std::uint8_t key) {
+#if defined(__SSE2__)
+  const __m128i want = _mm_set1_epi8(static_cast<char>(key));
+  for (; i + 16 <= end; i += 16) {
+    const int lanes = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i)), want)) ^
+                      (Equal ? 0 : 0xFFFF);
+    if (lanes != 0) return i + __builtin_ctz(static_cast<unsigned>(lanes));
+  }
+#endif
+  for (; i < end; ++i)
+    if ((px[i] == key) == Equal) return i;
+  return end;
+}
+
 // The pixels a primitive paints on: the bitmap's words, read and written
 // without telling anyone (the canvas is the one painting).
+// P is a pixel as kept: a word, or an index into the palette.
+template <typename P>
 struct Surface {
-  std::uint32_t* bits;
-  int width, height;
-  std::uint32_t* row(int y) const { return bits + static_cast<std::size_t>(y) * width; }
+  P* bits;
+  int width, height, stride;
+  P* row(int y) const { return bits + static_cast<std::size_t>(y) * stride; }
 };
 
 // Span filling: each span is grown to the whole run between its bounding
@@ -103,11 +123,11 @@ struct Surface {
 // continue the region. A span never rescans the part of the row it came
 // from that its parent span covered, so most pixels are read once.
 // Every painted run goes to `runs`; returns the bounds of the painted pixels.
-template <bool Border>
-TRect spanFill(const Surface& bmp, int x, int y, std::uint32_t key, std::uint32_t fill, std::vector<TFillRun>& runs) {
+template <bool Border, typename P>
+TRect spanFill(const Surface<P>& bmp, int x, int y, P key, P fill, std::vector<TFillRun>& runs) {
   // A pixel belongs to the region when it is not the border colour (border
   // mode) or is the surface colour (surface mode).
-  auto inside = [key](std::uint32_t p) { return sameRgb(p, key) != Border; };
+  auto inside = [key](P p) { return sameRgb(p, key) != Border; };
 
   const int w = bmp.width, h = bmp.height;
   if (x < 0 || y < 0 || x >= w || y >= h || !inside(bmp.row(y)[x])) return {};
@@ -157,7 +177,7 @@ TRect spanFill(const Surface& bmp, int x, int y, std::uint32_t key, std::uint32_
   // Pushes every run of region pixels of row `row` within [l, r] that is not
   // painted yet, as a child of the span [pl, pr] of row `from`.
   auto scan = [&](int row, int l, int r, int from, int pl, int pr) {
-    const std::uint32_t* px = bmp.row(row);
+    const P* px = bmp.row(row);
     int i = l;
     while (i <= r) {
       i = findFirst<!Border>(px, i, r + 1, key);  // the next region pixel
@@ -172,7 +192,7 @@ TRect spanFill(const Surface& bmp, int x, int y, std::uint32_t key, std::uint32_
     const Span s = stack.back();
     stack.pop_back();
     if (isDone(s.y, s.a)) continue;
-    std::uint32_t* px = bmp.row(s.y);
+    P* px = bmp.row(s.y);
     int l = s.a, r = s.b;
     while (l > 0 && inside(px[l - 1])) --l;
     r = findFirst<Border>(px, r + 1, w, key) - 1;
@@ -197,18 +217,20 @@ TRect spanFill(const Surface& bmp, int x, int y, std::uint32_t key, std::uint32_
 }
 
 // Fills the part of rect inside clip (which lies inside the surface).
-void fillClipped(const Surface& bmp, const TRect& clip, const TRect& rect, std::uint32_t word) {
+template <typename P>
+void fillClipped(const Surface<P>& bmp, const TRect& clip, const TRect& rect, P word) {
   const auto [left, top, right, bottom] = rect.intersected(clip);
   if (left >= right || top >= bottom) return;
-  if (left == 0 && right == bmp.width) {  // whole rows: one run
-    fillWords(bmp.row(top), static_cast<std::size_t>(bottom - top) * bmp.width, word);
+  if (left == 0 && right == bmp.width) {  // whole rows: one run (with the padding between them)
+    fillWords(bmp.row(top), static_cast<std::size_t>(bottom - top - 1) * bmp.stride + bmp.width, word);
     return;
   }
   for (int y = top; y < bottom; ++y) fillWords(bmp.row(y) + left, static_cast<std::size_t>(right - left), word);
 }
 
 // LineTo's pixels from (x0, y0) to (x1, y1), inside clip.
-void paintLine(const Surface& bmp, const TRect& clip, i64 x0, i64 y0, i64 x1, i64 y1, std::uint32_t word) {
+template <typename P>
+void paintLine(const Surface<P>& bmp, const TRect& clip, i64 x0, i64 y0, i64 x1, i64 y1, P word) {
   if (y0 == y1 || x0 == x1) {
     // A straight run, start included, end excluded: [lo, hi) along its axis.
     const bool horizontal = (y0 == y1);
@@ -265,11 +287,11 @@ void paintLine(const Surface& bmp, const TRect& clip, i64 x0, i64 y0, i64 x1, i6
   // between them: then no pixel needs a test of its own.
   const i64 minorEnd = minorStart + minorStep * minor;
   if (std::min(minorStart, minorEnd) >= minorLo && std::max(minorStart, minorEnd) < minorHi) {
-    const std::ptrdiff_t row = bmp.width;
+    const std::ptrdiff_t row = bmp.stride;
     const std::ptrdiff_t alongMajor = xMajor ? majorStep : majorStep * row;
     const std::ptrdiff_t alongMinor = xMajor ? minorStep * row : minorStep;
     const i64 a = majorStart + majorStep * tFirst, b = minorStart + minorStep * offset;
-    std::uint32_t* const bits = bmp.bits;
+    P* const bits = bmp.bits;
     std::ptrdiff_t at = xMajor ? b * row + a : a * row + b;
     for (i64 t = tFirst; t <= tLast; ++t, at += alongMajor) {
       bits[at] = word;
@@ -299,8 +321,8 @@ void paintLine(const Surface& bmp, const TRect& clip, i64 x0, i64 y0, i64 x1, i6
 }
 
 // The ellipse inscribed in (x1, y1)-(x2, y2), inside clip.
-void paintEllipse(const Surface& bmp, const TRect& clip, i64 x1, i64 y1, i64 x2, i64 y2, std::uint32_t penWord,
-                  std::uint32_t brushWord) {
+template <typename P>
+void paintEllipse(const Surface<P>& bmp, const TRect& clip, i64 x1, i64 y1, i64 x2, i64 y2, P penWord, P brushWord) {
   const i64 w = x2 - x1;
   const i64 h = y2 - y1;
   // Rows of the box that are visible; columns are clipped per row.
@@ -340,7 +362,7 @@ void paintEllipse(const Surface& bmp, const TRect& clip, i64 x1, i64 y1, i64 x2,
   };
 
   // Paints box-relative columns [a, b] of a bitmap row, clipped.
-  auto paint = [&](std::uint32_t* row, i64 a, i64 b, std::uint32_t word) {
+  auto paint = [&](P* row, i64 a, i64 b, P word) {
     a = std::max<i64>(a + x1, clip.Left);
     b = std::min<i64>(b + x1, clip.Right - 1);
     if (a <= b) fillWords(row + a, static_cast<std::size_t>(b - a + 1), word);
@@ -349,7 +371,7 @@ void paintEllipse(const Surface& bmp, const TRect& clip, i64 x1, i64 y1, i64 x2,
   i64 above = spanLeft(jFirst - 1), here = spanLeft(jFirst);
   for (i64 j = jFirst; j <= jLast; ++j) {
     const i64 below = spanLeft(j + 1);
-    std::uint32_t* row = bmp.row(static_cast<int>(y1 + j));
+    P* row = bmp.row(static_cast<int>(y1 + j));
     const i64 l = here, r = w - 1 - here;
     // A pixel of the row is inside when both vertical neighbours are in the
     // ellipse and it is not the row's first or last; the rest is outline.
@@ -371,8 +393,8 @@ int clampToInt(i64 v) { return static_cast<int>(std::clamp<i64>(v, INT32_MIN, IN
 
 // A text's cells in the brush colour, then its glyph runs in the font
 // colour, the first cell's top-left corner at (x, y), inside clip.
-void paintText(const Surface& bmp, const TRect& clip, i64 x, i64 y, const TGlyphMask& r, std::uint32_t background,
-               std::uint32_t ink) {
+template <typename P>
+void paintText(const Surface<P>& bmp, const TRect& clip, i64 x, i64 y, const TGlyphMask& r, P background, P ink) {
   fillClipped(bmp, clip,
               TRect{clampToInt(x), clampToInt(y), clampToInt(x + r.width), clampToInt(y + r.height)}, background);
   for (const TGlyphRun& run : r.runs) {
@@ -424,45 +446,66 @@ struct TCanvas::Op {
 
 // ---- TBitmap ---------------------------------------------------------------
 
+namespace {
+int strideOf(int width) { return (width + 3) & ~3; }  // rows of whole words, for the toolkits that show them
+}  // namespace
+
 TBitmap::TBitmap(int width, int height)
-    : width_(std::max(width, 0)),
-      height_(std::max(height, 0)),
-      pixels_(static_cast<std::size_t>(width_) * height_, 0xFFFFFFFFu) {
+    : width_(std::max(width, 0)), height_(std::max(height, 0)) {
   if (width_ == 0 || height_ == 0) width_ = height_ = 0;
+  stride_ = strideOf(width_);
+  indices_.assign(static_cast<std::size_t>(stride_) * height_, 0);
+  palette_.assign(1, 0xFFFFFFFFu);
 }
 
 TBitmap::TBitmap(const TBitmap& other) : width_(other.width_), height_(other.height_) {
   other.settle();
-  pixels_ = other.pixels_;
+  stride_ = other.stride_;
+  indices_ = other.indices_;
+  palette_ = other.palette_;
+  words_ = other.words_;
 }
 
 TBitmap::TBitmap(TBitmap&& other) noexcept : width_(other.width_), height_(other.height_) {
   other.settle();
-  pixels_ = std::move(other.pixels_);
-  other.pixels_.clear();
-  other.width_ = other.height_ = 0;
+  stride_ = other.stride_;
+  indices_ = std::move(other.indices_);
+  palette_ = std::move(other.palette_);
+  words_ = std::move(other.words_);
+  other.indices_.clear();
+  other.palette_.clear();
+  other.words_.clear();
+  other.width_ = other.height_ = other.stride_ = 0;
   ++other.version_;
 }
 
 TBitmap& TBitmap::operator=(const TBitmap& other) {
   if (this == &other) return *this;
   other.settle();
-  mutablePixels();
+  written();
   width_ = other.width_;
   height_ = other.height_;
-  pixels_ = other.pixels_;
+  stride_ = other.stride_;
+  indices_ = other.indices_;
+  palette_ = other.palette_;
+  words_ = other.words_;
   return *this;
 }
 
 TBitmap& TBitmap::operator=(TBitmap&& other) noexcept {
   if (this == &other) return *this;
   other.settle();
-  mutablePixels();
+  written();
   width_ = other.width_;
   height_ = other.height_;
-  pixels_ = std::move(other.pixels_);
-  other.pixels_.clear();
-  other.width_ = other.height_ = 0;
+  stride_ = other.stride_;
+  indices_ = std::move(other.indices_);
+  palette_ = std::move(other.palette_);
+  words_ = std::move(other.words_);
+  other.indices_.clear();
+  other.palette_.clear();
+  other.words_.clear();
+  other.width_ = other.height_ = other.stride_ = 0;
   ++other.version_;
   return *this;
 }
@@ -476,13 +519,82 @@ void TBitmap::settlePending() const { pending_->settle(); }
 
 TColor TBitmap::Pixel(int x, int y) const {
   assert(Contains(x, y) && "TBitmap::Pixel outside the bitmap; PixelOr names a colour for outside");
-  return FromWord(Scanline(y)[x]);
+  settle();
+  const std::size_t at = static_cast<std::size_t>(y) * stride_ + x;
+  return FromWord(Indexed() ? palette_[indices_[at]] : words_[at]);
 }
 
 TColor TBitmap::PixelOr(int x, int y, TColor outside) const { return Contains(x, y) ? Pixel(x, y) : outside; }
 
 void TBitmap::SetPixel(int x, int y, TColor color) {
-  if (Contains(x, y)) Scanline(y)[x] = ToWord(color);
+  if (!Contains(x, y)) return;
+  written();
+  const std::uint32_t word = ToWord(color);
+  const std::size_t at = static_cast<std::size_t>(y) * stride_ + x;
+  if (makeRoom(&word, 1))
+    indices_[at] = indexOf(word);
+  else
+    words_[at] = word;
+}
+
+bool TBitmap::SamePixels(const TBitmap& other) const {
+  if (width_ != other.width_ || height_ != other.height_) return false;
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x)
+      if (WordAt(x, y) != other.WordAt(x, y)) return false;
+  return true;
+}
+
+std::uint8_t TBitmap::indexOf(std::uint32_t word) const {
+  const auto found = std::find(palette_.begin(), palette_.end(), word);
+  assert(found != palette_.end());
+  return static_cast<std::uint8_t>(found - palette_.begin());
+}
+
+bool TBitmap::makeRoom(const std::uint32_t* words, int n) {
+  if (!Indexed()) return false;
+  auto missing = [&] {
+    std::size_t count = 0;
+    for (int i = 0; i < n; ++i)
+      if (std::find(palette_.begin(), palette_.end(), words[i]) == palette_.end() &&
+          std::find(words, words + i, words[i]) == words + i)
+        ++count;
+    return count;
+  };
+  if (palette_.size() + missing() > 256) compactPalette(words, n);
+  if (palette_.size() + missing() > 256) {
+    widen();
+    return false;
+  }
+  for (int i = 0; i < n; ++i)
+    if (std::find(palette_.begin(), palette_.end(), words[i]) == palette_.end()) palette_.push_back(words[i]);
+  return true;
+}
+
+// Keeps the colours that some pixel has, and those about to be painted.
+void TBitmap::compactPalette(const std::uint32_t* keep, int n) {
+  bool used[256] = {};
+  for (int y = 0; y < height_; ++y) {
+    const std::uint8_t* row = indices_.data() + static_cast<std::size_t>(y) * stride_;
+    for (int x = 0; x < width_; ++x) used[row[x]] = true;
+  }
+  std::vector<std::uint32_t> kept;
+  std::uint8_t to[256] = {};
+  for (std::size_t i = 0; i < palette_.size(); ++i)
+    if (used[i] || std::find(keep, keep + n, palette_[i]) != keep + n) {
+      to[i] = static_cast<std::uint8_t>(kept.size());
+      kept.push_back(palette_[i]);
+    }
+  for (std::uint8_t& index : indices_) index = to[index];
+  palette_ = std::move(kept);
+}
+
+void TBitmap::widen() {
+  std::vector<std::uint32_t> words(indices_.size());
+  for (std::size_t i = 0; i < indices_.size(); ++i) words[i] = palette_[indices_[i]];
+  words_ = std::move(words);
+  indices_.clear();
+  palette_.clear();
 }
 
 std::uint32_t TBitmap::ToWord(TColor color) {
@@ -622,37 +734,66 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
 
 // ---- TCanvas: painting -----------------------------------------------------
 
-void TCanvas::paint(Op& op, const TRect& clip) {
-  TBitmap& bmp = *bitmap_;
-  const Surface surface{bmp.pixels_.data(), bmp.Width(), bmp.Height()};
-  const auto& a = op.stroke.args;
-  switch (op.stroke.kind) {
+namespace {
+
+// The colours that an operation paints with (a flood fill's first is the
+// colour it looks for), by the arguments that hold them.
+int colourArgs(const TStroke& stroke, int (&at)[2]) {
+  switch (stroke.kind) {
     case TStroke::Kind::kFill:
-      fillClipped(surface, clip, op.stroke.box, static_cast<std::uint32_t>(a[4]));
-      break;
-    case TStroke::Kind::kLine:
-      paintLine(surface, clip, a[0], a[1], a[2], a[3], static_cast<std::uint32_t>(a[4]));
-      break;
-    case TStroke::Kind::kEllipse:
-      paintEllipse(surface, clip, a[0], a[1], a[2], a[3], static_cast<std::uint32_t>(a[4]),
-                   static_cast<std::uint32_t>(a[5]));
-      break;
-    case TStroke::Kind::kText:
-      paintText(surface, clip, a[0], a[1], op.glyphs->mask, static_cast<std::uint32_t>(a[2]),
-                static_cast<std::uint32_t>(a[3]));
-      break;
+    case TStroke::Kind::kLine: at[0] = 4; return 1;
+    case TStroke::Kind::kEllipse: at[0] = 4, at[1] = 5; return 2;
+    case TStroke::Kind::kText: at[0] = 2, at[1] = 3; return 2;
+    case TStroke::Kind::kFloodFill: at[0] = 2, at[1] = 4; return 2;
+    case TStroke::Kind::kUnknown: break;
+  }
+  return 0;
+}
+
+template <typename P>
+void paintOn(const Surface<P>& surface, TStroke& stroke, const TGlyphText* glyphs, std::vector<TFillRun>& runs,
+             const TRect& clip, const P (&c)[2]) {
+  const auto& a = stroke.args;
+  switch (stroke.kind) {
+    case TStroke::Kind::kFill: fillClipped(surface, clip, stroke.box, c[0]); break;
+    case TStroke::Kind::kLine: paintLine(surface, clip, a[0], a[1], a[2], a[3], c[0]); break;
+    case TStroke::Kind::kEllipse: paintEllipse(surface, clip, a[0], a[1], a[2], a[3], c[0], c[1]); break;
+    case TStroke::Kind::kText: paintText(surface, clip, a[0], a[1], glyphs->mask, c[0], c[1]); break;
     case TStroke::Kind::kFloodFill: {
       // Always the whole fill: its region is bounded by pixels anywhere.
       const int x = static_cast<int>(a[0]), y = static_cast<int>(a[1]);
-      const auto key = static_cast<std::uint32_t>(a[2]), fill = static_cast<std::uint32_t>(a[4]);
-      op.runs.clear();
-      op.stroke.box = a[3] ? spanFill<true>(surface, x, y, key, fill, op.runs)
-                           : spanFill<false>(surface, x, y, key, fill, op.runs);
+      runs.clear();
+      stroke.box = a[3] ? spanFill<true>(surface, x, y, c[0], c[1], runs) : spanFill<false>(surface, x, y, c[0], c[1], runs);
       break;
     }
-    case TStroke::Kind::kUnknown:
-      break;
+    case TStroke::Kind::kUnknown: break;
   }
+}
+
+}  // namespace
+
+// Paints with the operation's colours as the bitmap keeps them: palette
+// indices (the colours entered first), or words.
+template <typename F>
+void TCanvas::withPixels(const TStroke& stroke, F&& paint) {
+  TBitmap& bmp = *bitmap_;
+  int at[2] = {};
+  const int n = colourArgs(stroke, at);
+  std::uint32_t words[2] = {};
+  for (int i = 0; i < n; ++i) words[i] = static_cast<std::uint32_t>(stroke.args[at[i]]);
+  if (bmp.makeRoom(words, n)) {
+    std::uint8_t c[2] = {};
+    for (int i = 0; i < n; ++i) c[i] = bmp.indexOf(words[i]);
+    paint(Surface<std::uint8_t>{bmp.indices_.data(), bmp.Width(), bmp.Height(), bmp.stride_}, c);
+  } else {
+    paint(Surface<std::uint32_t>{bmp.words_.data(), bmp.Width(), bmp.Height(), bmp.stride_}, words);
+  }
+}
+
+void TCanvas::paint(Op& op, const TRect& clip) {
+  withPixels(op.stroke, [&](const auto& surface, const auto& c) {
+    paintOn(surface, op.stroke, op.glyphs.get(), op.runs, clip, c);
+  });
 }
 
 // Paints what is recorded. Without a fill of the whole picture among it,
@@ -710,11 +851,11 @@ void TCanvas::settle() {
         op.runs = std::move(painted_[i].runs);
         op.stroke.box = painted_[i].stroke.box;
         if (clip.intersected(op.stroke.box).isEmpty()) continue;
-        const Surface surface{bmp.pixels_.data(), bmp.Width(), bmp.Height()};
-        const auto fill = static_cast<std::uint32_t>(op.stroke.args[4]);
-        for (const TFillRun& run : op.runs)
-          if (run.y >= clip.Top && run.y < clip.Bottom)
-            fillClipped(surface, clip, TRect{run.left, run.y, run.right, run.y + 1}, fill);
+        withPixels(op.stroke, [&](const auto& surface, const auto& c) {
+          for (const TFillRun& run : op.runs)
+            if (run.y >= clip.Top && run.y < clip.Bottom)
+              fillClipped(surface, clip, TRect{run.left, run.y, run.right, run.y + 1}, c[1]);
+        });
         continue;
       }
       if (clip.isEmpty()) continue;

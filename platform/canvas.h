@@ -30,7 +30,7 @@
 // remembered for TakeChangedRect; MoveTo paints nothing and calls nothing.
 //
 // The canvas records its operations and paints them when the picture is
-// read: any read of the bitmap's pixels (Pixel, Scanline, Bits, a copy),
+// read: any read of the bitmap's pixels (Pixel, Indices, Words, a copy),
 // TakeChangedRect, or another canvas drawing on the same bitmap. A reader
 // always finds every operation painted as the rules say. A picture that
 // starts over with a fill of the whole bitmap and repeats the previous
@@ -51,8 +51,11 @@
 
 namespace platform {
 
-// Pixels as 0xFFRRGGBB words, row after row with no padding (the 32-bit RGB
-// layout that toolkits show without copying). A new bitmap is white.
+// The pixels, row after row. A picture of few colours (the lesson's has five)
+// keeps one byte a pixel, an index into its palette of at most 256 colours
+// (Indexed()); a bitmap that comes to hold more colours keeps 0xFFRRGGBB words
+// from then on. Either way a reader sees the same colours. A new bitmap is
+// white.
 class TCanvas;
 
 class TBitmap {
@@ -76,18 +79,33 @@ class TBitmap {
   // stands for the pixels beyond the edges.
   TColor Pixel(int x, int y) const;
   TColor PixelOr(int x, int y, TColor outside) const;
+  std::uint32_t WordAt(int x, int y) const { return ToWord(Pixel(x, y)); }  // 0xFFRRGGBB
+  // Writing also tells the canvases that the pixels are no longer the ones
+  // they painted.
   void SetPixel(int x, int y, TColor color);  // ignored outside
-  // Reading paints what a canvas has recorded first; writing through the
-  // non-const forms also tells the canvases that the pixels are no longer
-  // the ones they painted.
-  std::uint32_t* Scanline(int y) { return mutablePixels() + static_cast<std::size_t>(y) * width_; }
-  const std::uint32_t* Scanline(int y) const { return Bits() + static_cast<std::size_t>(y) * width_; }
-  const std::uint32_t* Bits() const {
+  // Whether both hold the same colours at every pixel, however they keep them.
+  bool SamePixels(const TBitmap& other) const;
+
+  // The pixels as they are kept, for showing them without a copy. Reading
+  // paints what a canvas has recorded first. Indexed: Stride() bytes a row,
+  // each an index into Palette(); else Stride() words a row.
+  bool Indexed() const {
     settle();
-    return pixels_.data();
+    return words_.empty();
   }
-  std::uint32_t* Bits() { return mutablePixels(); }
-  int BytesPerLine() const { return width_ * 4; }
+  int Stride() const { return stride_; }
+  const std::uint8_t* Indices() const {
+    settle();
+    return indices_.data();
+  }
+  const std::uint32_t* Words() const {
+    settle();
+    return words_.data();
+  }
+  const std::vector<std::uint32_t>& Palette() const {
+    settle();
+    return palette_;
+  }
 
   static std::uint32_t ToWord(TColor color);  // system colours resolved first
   static TColor FromWord(std::uint32_t word);
@@ -98,15 +116,24 @@ class TBitmap {
     if (pending_) settlePending();
   }
   void settlePending() const;
-  std::uint32_t* mutablePixels() {
+  void written() {
     settle();
     ++version_;
-    return pixels_.data();
   }
+  // Makes the colours available to paint with: indexed, each gets a palette
+  // entry (the palette dropping the colours no pixel has, or the bitmap
+  // turning to words, when 256 would not do). Returns Indexed().
+  bool makeRoom(const std::uint32_t* words, int n);
+  std::uint8_t indexOf(std::uint32_t word) const;  // of a colour in the palette
+  void compactPalette(const std::uint32_t* keep, int n);
+  void widen();
 
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint32_t> pixels_;
+  int stride_ = 0;                       // pixels a row: the width, rounded up to 4 where indexed
+  std::vector<std::uint8_t> indices_;    // indexed: the pixels
+  std::vector<std::uint32_t> palette_;   // indexed: their colours, each once
+  std::vector<std::uint32_t> words_;     // with more colours: the pixels
   mutable TCanvas* pending_ = nullptr;  // the canvas whose operations are not painted yet
   std::uint64_t version_ = 0;           // counts the writes, so a canvas knows its pixels are still there
 };
@@ -177,6 +204,8 @@ class TCanvas {
   void record(Op op);
   void settle();
   void paint(Op& op, const TRect& clip);
+  template <typename F>
+  void withPixels(const TStroke& stroke, F&& paint);
 
   TBitmap* bitmap_;
   TPoint penPos_{};

@@ -17,17 +17,46 @@ using namespace velmora_test;
 
 // ---- bitmap and colours ----------------------------------------------------
 
-TEST(Bitmap, StartsWhiteAndKeepsPixelsAsRgb32Words) {
+TEST(Bitmap, StartsWhiteAndKeepsPixelsAsRgbColours) {
   TBitmap bmp(3, 2);
   EXPECT_EQ(Picture(bmp), Rows({"...", "..."}));
   bmp.SetPixel(2, 1, RGB(0x12, 0x34, 0x56));
   bmp.SetPixel(3, 0, clBlack);   // outside: ignored
   bmp.SetPixel(-1, 0, clBlack);  // outside: ignored
-  EXPECT_EQ(bmp.Scanline(1)[2], 0xFF123456u);
+  EXPECT_EQ(bmp.WordAt(2, 1), 0xFF123456u);
   EXPECT_EQ(bmp.Pixel(2, 1), RGB(0x12, 0x34, 0x56));
   EXPECT_EQ(bmp.PixelOr(-1, 0, clRed), clRed);
   EXPECT_EQ(bmp.PixelOr(2, 1, clRed), RGB(0x12, 0x34, 0x56));
 
+}
+
+// One byte a pixel holds 256 colours: colours that no pixel shows any more
+// give their place to new ones, and a picture of more colours keeps words;
+// the pixels read the same throughout, and the canvas goes on drawing.
+TEST(Bitmap, KeepsEveryColourBeyondTwoHundredAndFiftySix) {
+  auto colour = [](int i) { return RGB(i % 256, i / 256, 0x40); };
+  TBitmap bmp(300, 3);
+  TCanvas canvas(bmp);
+  for (int i = 0; i < 600; ++i) {  // one after another over the same pixels
+    canvas.Brush.Color = colour(i);
+    canvas.FillRect({0, 0, 300, 2});
+    canvas.Pen.Color = colour(1000 + i % 10);
+    canvas.MoveTo(i % 300, 2);
+    canvas.LineTo(i % 300 + 1, 2);
+    ASSERT_EQ(bmp.Pixel(299, 1), colour(i)) << i;
+  }
+  EXPECT_TRUE(bmp.Indexed());
+  EXPECT_EQ(bmp.Pixel(0, 2), colour(1000));
+  EXPECT_EQ(bmp.Pixel(299, 2), colour(1009));
+  for (int x = 0; x < 300; ++x) bmp.SetPixel(x, 0, colour(x));  // 300 at once
+  EXPECT_FALSE(bmp.Indexed());
+  for (int x = 0; x < 300; ++x) ASSERT_EQ(bmp.Pixel(x, 0), colour(x)) << x;
+  EXPECT_EQ(bmp.Pixel(5, 1), colour(599));
+  EXPECT_EQ(bmp.Pixel(5, 2), colour(1005));
+  canvas.Brush.Color = clRed;
+  canvas.FloodFill(7, 1, colour(599), TFillStyle::fsSurface);
+  EXPECT_EQ(Picture(Window(bmp, 0, 1, 3, 1)), Rows({"rrr"}));
+  EXPECT_EQ(bmp.Pixel(7, 0), colour(7));
 }
 
 TEST(Bitmap, EmptySizesHoldNoPixels) {

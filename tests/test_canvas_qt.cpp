@@ -19,13 +19,27 @@ namespace {
 using namespace platform;
 using namespace velmora_test;
 
-TEST(Bitmap, AQImageOverTheSameWordsSeesTheSameColoursWithoutACopy) {
-  TBitmap bmp(3, 2);
-  bmp.SetPixel(2, 1, RGB(0x12, 0x34, 0x56));
-  const QImage image(reinterpret_cast<const uchar*>(bmp.Bits()), bmp.Width(), bmp.Height(), bmp.BytesPerLine(),
-                     QImage::Format_RGB32);
-  EXPECT_EQ(image.pixel(2, 1), qRgb(0x12, 0x34, 0x56));
-  EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255));
+// As the image widget shows it: the indices with their palette, or the words.
+QImage wrapped(const TBitmap& bmp) {
+  if (!bmp.Indexed())
+    return QImage(reinterpret_cast<const uchar*>(bmp.Words()), bmp.Width(), bmp.Height(), bmp.Stride() * 4,
+                  QImage::Format_RGB32);
+  QImage image(bmp.Indices(), bmp.Width(), bmp.Height(), bmp.Stride(), QImage::Format_Indexed8);
+  image.setColorTable(QList<QRgb>(bmp.Palette().begin(), bmp.Palette().end()));
+  return image;
+}
+
+TEST(Bitmap, AQImageOverTheSamePixelsSeesTheSameColoursWithoutACopy) {
+  for (const int colours : {2, 300}) {  // indexed, and turned to words
+    TBitmap bmp(5, 70);
+    for (int i = 1; i < colours; ++i) bmp.SetPixel(i % 5, i / 5, RGB(i % 256, i / 256, 7));
+    bmp.SetPixel(2, 1, RGB(0x12, 0x34, 0x56));
+    EXPECT_EQ(bmp.Indexed(), colours <= 256);
+    const QImage image = wrapped(bmp);
+    EXPECT_EQ(image.pixel(2, 1), qRgb(0x12, 0x34, 0x56)) << colours;
+    EXPECT_EQ(image.pixel(4, 69), qRgb(255, 255, 255)) << colours;
+    EXPECT_EQ(image.pixel(1, 0), qRgb(1, 0, 7)) << colours;
+  }
 }
 
 TEST(Bitmap, SystemColoursTakeTheApplicationPalette) {

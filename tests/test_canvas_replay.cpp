@@ -90,9 +90,9 @@ TBitmap fresh(const Frame& f) {
 std::string firstDifference(const TBitmap& a, const TBitmap& b) {
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x)
-      if (a.Scanline(y)[x] != b.Scanline(y)[x])
-        return std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(a.Scanline(y)[x]) + " against " +
-               std::to_string(b.Scanline(y)[x]);
+      if (a.WordAt(x, y) != b.WordAt(x, y))
+        return std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(a.WordAt(x, y)) + " against " +
+               std::to_string(b.WordAt(x, y));
   return "";
 }
 
@@ -140,7 +140,7 @@ TEST_F(CanvasReplay, PixelsWrittenBetweenRedrawsAreRepaintedAsBefore) {
   // Written by hand, outside what the next redraw changes: the redraw paints
   // over it, as it paints every pixel.
   bmp.SetPixel(5, 5, clRed);
-  bmp.Scanline(200)[700] = 0xFF123456u;
+  bmp.SetPixel(700, 200, RGB(0x12, 0x34, 0x56));
   draw(canvas, f);
   EXPECT_EQ(firstDifference(bmp, fresh(f)), "");
 }

@@ -73,7 +73,7 @@ TEST_F(Faults, ARefusalWhileTheTimerRunsDoesNotTouchTheRestart) {
 // ---- texts that no longer parse --------------------------------------------
 
 TEST_F(Faults, AStartThatCannotReadItsFieldsStopsAtTheFieldItCouldNotRead) {
-  const std::vector<uint32_t> before(picture().Bits(), picture().Bits() + 841 * 337);
+  const platform::TBitmap before = picture();
   form().Edit2->SetText("abc");
   form().BitBtn1->Click();
   ASSERT_EQ(errorTexts(), std::vector<std::string>{"'abc' は浮動小数点数ではありません."});
@@ -81,7 +81,7 @@ TEST_F(Faults, AStartThatCannotReadItsFieldsStopsAtTheFieldItCouldNotRead) {
   EXPECT_EQ(State().TimerSetting, 0.0);
   EXPECT_TRUE(State().Positioning);
   EXPECT_FALSE(form().Timer1->Enabled());
-  EXPECT_TRUE(std::equal(before.begin(), before.end(), picture().Bits())) << "the picture was redrawn";
+  EXPECT_TRUE(before.SamePixels(picture())) << "the picture was redrawn";
 
   form().Edit2->SetText("0.3");
   form().Edit1->SetText("4O");

@@ -34,7 +34,7 @@ struct Picture {
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x) {
         const bool in = x >= changed.Left && x < changed.Right && y >= changed.Top && y < changed.Bottom;
-        if (!in && bitmap.Scanline(y)[x] != shown.Scanline(y)[x]) ++outside;
+        if (!in && bitmap.WordAt(x, y) != shown.WordAt(x, y)) ++outside;
       }
     EXPECT_EQ(outside, 0) << step << ": pixels changed outside the reported rectangle";
     shown = bitmap;

@@ -34,7 +34,7 @@ TEST_F(ScaledScreen, ThePictureIsShownCrispAtTwiceTheSize) {
   int wrong = 0;
   for (int y = 0; y < bitmap.Height(); ++y)
     for (int x = 0; x < bitmap.Width(); ++x) {
-      const QRgb want = bitmap.Bits()[y * bitmap.Width() + x] | 0xFF000000u;
+      const QRgb want = bitmap.WordAt(x, y);
       const QRgb block[] = {shown.pixel(2 * x, 2 * y), shown.pixel(2 * x + 1, 2 * y), shown.pixel(2 * x, 2 * y + 1),
                             shown.pixel(2 * x + 1, 2 * y + 1)};
       for (QRgb p : block) {

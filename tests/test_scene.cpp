@@ -29,10 +29,7 @@ struct Picture {
 // A fresh picture with the scene drawn once.
 Picture scene(bool showScale) { return Picture(showScale); }
 
-bool samePixels(const TBitmap& a, const TBitmap& b) {
-  return a.Width() == b.Width() && a.Height() == b.Height() &&
-         std::equal(a.Bits(), a.Bits() + a.Width() * a.Height(), b.Bits());
-}
+bool samePixels(const TBitmap& a, const TBitmap& b) { return a.SamePixels(b); }
 
 // ---- ball box --------------------------------------------------------------
 

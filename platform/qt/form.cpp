@@ -18,6 +18,7 @@
 #include "platform/qt/handle.h"
 #include "platform/peer_makers.h"
 #include "platform/qt/qt_bridge.h"
+#include "platform/timer.h"
 
 namespace platform {
 namespace {
@@ -124,9 +125,12 @@ class FormWindow : public QScrollArea {
   }
   // Tab and Shift+Tab: the form moves the focus, in its tab order; the
   // scroll area shows the control that has it.
+  // While a run goes the ball comes first: the control is shown as far as
+  // the ball stays in view.
   bool focusNextPrevChild(bool next) override {
     if (!form_ || !form_->FocusNext(!next)) return QScrollArea::focusNextPrevChild(next);
     if (QWidget* focused = focusWidget()) ensureWidgetVisible(focused);
+    if (runGoing()) showFollowed();
     return true;
   }
   void closeEvent(QCloseEvent* event) override {
@@ -137,9 +141,43 @@ class FormWindow : public QScrollArea {
  public:
   void Detach() { form_ = nullptr; }
 
+  // Where the window is smaller than the layout, the part of the picture
+  // that a redraw changed while a run goes (the ball's boxes before and
+  // after the tick) is scrolled into view, whichever control has the
+  // focus. The run's closing picture is drawn once the timer has stopped:
+  // the first change after the run is followed as well.
+  void FollowPictureChange(QWidget* picture, const QRect& changed) {
+    const bool going = form_ && runGoing();
+    const bool follow = going || followingRun_;
+    followingRun_ = going;
+    if (!follow || !widget() || !widget()->isAncestorOf(picture)) return;
+    followed_ = QRect(picture->mapTo(widget(), changed.topLeft()), changed.size());
+    showFollowed();
+  }
+
  private:
+  bool runGoing() const {
+    for (const TComponent* component : form_->Components())
+      if (const auto* timer = dynamic_cast<const TTimer*>(component); timer && timer->Enabled()) return true;
+    return false;
+  }
+  // Scrolls each way as little as shows the followed area, where it fits.
+  void showFollowed() {
+    if (followed_.isEmpty()) return;
+    constexpr int margin = 4;
+    const auto show = [](QScrollBar* bar, int from, int to, int view) {
+      if (bar->maximum() <= bar->minimum() || to - from + 2 * margin > view) return;
+      if (from - margin < bar->value()) bar->setValue(from - margin);
+      else if (to + margin > bar->value() + view) bar->setValue(to + margin - view);
+    };
+    show(horizontalScrollBar(), followed_.left(), followed_.right() + 1, viewport()->width());
+    show(verticalScrollBar(), followed_.top(), followed_.bottom() + 1, viewport()->height());
+  }
+
   TForm* form_;
   QSize sizedFor_{-1, -1};  // the frame's size that the window was sized for
+  QRect followed_;           // the picture's last change during a run, in client coordinates
+  bool followingRun_ = false;
 };
 
 class FormPeer : public QtPeer {
@@ -185,6 +223,10 @@ class FormPeer : public QtPeer {
 };
 
 }  // namespace
+
+void FollowPictureChange(QWidget* picture, const QRect& changed) {
+  if (auto* window = dynamic_cast<FormWindow*>(picture->window())) window->FollowPictureChange(picture, changed);
+}
 
 std::unique_ptr<TControlPeer> MakeFormPeer(TForm& form) {
   auto* window = new FormWindow(&form);

@@ -8,6 +8,7 @@
 
 #include "platform/graphics_types.h"
 
+class QRect;
 class QWidget;
 
 namespace platform {
@@ -20,6 +21,9 @@ void SetPaletteColor(QWidget* widget, QPalette::ColorRole role, TColor color);
 // Every widget's colours of ours again, as they are shown now (after the
 // contrast changed).
 void ShowPaletteColorsAgain();
+// Tells the form's window which part of a picture a redraw changed, so
+// that the window can keep it in view during a run (form.cpp).
+void FollowPictureChange(QWidget* picture, const QRect& changed);
 inline QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 inline std::string ToStdString(const QString& text) { return text.toStdString(); }
 

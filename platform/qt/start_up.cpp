@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -14,20 +15,23 @@
 #include <QScreen>
 #include <QString>
 #include <QtGlobal>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/qt/bus_probe.h"
+#include "platform/qt/platform_choice.h"
 #include "platform/qt/toolkit.h"
 
 namespace platform {
 namespace {
 
-constexpr const char* kNoDisplay =
-    "velmora: no display could be opened; set DISPLAY to the X display to use (for example DISPLAY=:0)";
 // Below this depth Qt's X11 binding has no image format to paint in: the
 // window stays black.
 constexpr int kLeastDepth = 15;
@@ -49,8 +53,6 @@ Named named(int argc, char** argv, const char* option, const char* variable) {
   if (value.isEmpty()) return {};
   return {value.toStdString(), variable};
 }
-
-bool namesX11(const Named& platform) { return platform.value.empty() || platform.value.rfind("xcb", 0) == 0; }
 
 // Text that was held back, written to stderr as it came.
 void writeToStderr(const std::string& text) {
@@ -142,7 +144,11 @@ bool anyContains(const QStringList& messages, const char* text) {
   return false;
 }
 
+// The plugin's file: the installed one with that key, or where Qt's own
+// naming would put it.
 QString pluginPath(const std::string& plugin) {
+  if (const std::string installed = InstalledPlatformPlugin(plugin); !installed.empty())
+    return QString::fromStdString(installed);
   return QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libq") +
          QString::fromStdString(plugin) + QStringLiteral(".so");
 }
@@ -192,7 +198,7 @@ std::string causeOf(const QString& fatal) {
   for (const auto& [type, text] : current->held) messages << text;
   const Named& display = current->display;
   const Named& platform = current->platform;
-  const std::string plugin = platform.value.empty() ? "xcb" : platform.value;
+  const std::string plugin = platform.value;
 
   // Qt also says it cannot find a plugin that is there when it cannot read
   // the plugin's file (no memory left to map it): only a missing file makes
@@ -252,10 +258,14 @@ void startUpMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 // ---- the display lost while the program runs --------------------------------
 // When the X server ends or closes the program's connection (a thin client
 // switched off, a remote session dropped, xkill), Qt's X plugin warns and
-// calls exit(1). The teacher gets one line that names the cause and exit
-// code 3 instead; nothing else runs, as the window cannot be reached any more.
+// calls exit(1); when the Wayland compositor ends or closes it, Qt's Wayland
+// plugin warns and calls _exit(1). The teacher gets one line that names the
+// cause and exit code 3 instead; nothing else runs, as the window cannot be
+// reached any more.
 constexpr int kDisplayLostExit = 3;
+PlatformKind lostKind = PlatformKind::Other;
 std::string lostDisplay;  // the display's name, for the line
+int compositorSocket = -1;  // the connection that Qt's Wayland plugin took from the start
 QtMessageHandler runningHandler = nullptr;
 
 // libxcb's own verdict on the program's connection, asked of the library
@@ -271,50 +281,88 @@ bool xConnectionBroken() {
   return hasError && hasError(x11->connection()) != 0;
 }
 
+// The socket's own verdict: the compositor has hung up its end.
+bool compositorConnectionBroken() {
+  if (!qGuiApp || compositorSocket < 0) return false;
+  pollfd socket{compositorSocket, 0, 0};
+  return poll(&socket, 1, 0) == 1 && (socket.revents & (POLLHUP | POLLERR)) != 0;
+}
+
+bool displayConnectionBroken() {
+  return lostKind == PlatformKind::X11 ? xConnectionBroken() : compositorConnectionBroken();
+}
+
 [[noreturn]] void endForLostDisplay() {
-  writeToStderr("velmora: the connection to the X display " + inQuotes(lostDisplay) +
-                " was lost (the X server ended or closed the connection); the program has ended\n");
+  // Qt's event thread and the GUI thread may both find the connection
+  // broken: the first one says so and ends the process, the other waits
+  // for that end.
+  static std::atomic_flag ending = ATOMIC_FLAG_INIT;
+  if (ending.test_and_set())
+    for (;;) pause();
+  if (lostKind == PlatformKind::X11)
+    writeToStderr("velmora: the connection to the X display " + inQuotes(lostDisplay) +
+                  " was lost (the X server ended or closed the connection); the program has ended\n");
+  else
+    writeToStderr("velmora: the connection to the Wayland display " + inQuotes(lostDisplay) +
+                  " was lost (the compositor ended or closed the connection); the program has ended\n");
   _exit(kDisplayLostExit);
 }
 
-// Qt's warning before its exit(1) is the first sign; the exit handler
-// catches an exit whose warning was switched off (QT_LOGGING_RULES).
+// Qt's warning before its exit is the first sign; the exit handler catches
+// an exit(1) whose warning was switched off (QT_LOGGING_RULES).
 void runningMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (type != QtDebugMsg && type != QtInfoMsg && xConnectionBroken()) endForLostDisplay();
+  if (type != QtDebugMsg && type != QtInfoMsg && displayConnectionBroken()) endForLostDisplay();
   forward(runningHandler, type, context, message);
 }
 void atExitWhileRunning() {
-  if (xConnectionBroken()) endForLostDisplay();
+  if (displayConnectionBroken()) endForLostDisplay();
 }
 
-void watchForLostDisplay(const Named& display) {
-  lostDisplay = display.value;
+void watchForLostDisplay(PlatformKind kind, const std::string& display, int socket) {
+  if (kind == PlatformKind::Other || (kind == PlatformKind::Wayland && socket < 0)) return;
+  lostKind = kind;
+  lostDisplay = display;
+  compositorSocket = socket;
   runningHandler = qInstallMessageHandler(runningMessageHandler);
   static const bool registered = std::atexit(atExitWhileRunning) == 0;
   (void)registered;
 }
 
+// The choice that the check for a display made, for the start that follows.
+std::optional<PlatformChoice>& pendingChoice() {
+  static std::optional<PlatformChoice> choice;
+  return choice;
+}
+
 }  // namespace
 
 std::string QtNoDisplayMessage(int argc, char** argv) {
-  if (namesX11(named(argc, argv, "-platform", "QT_QPA_PLATFORM")) &&
-      named(argc, argv, "-display", "DISPLAY").value.empty() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-    return kNoDisplay;
-  return {};
+  pendingChoice() = ChoosePlatform(argc, argv);
+  return pendingChoice()->refusal;
 }
 
 std::string InitializeQtGuarded(TApplication& application, int& argc, char** argv) {
+  const PlatformChoice choice = pendingChoice() ? *pendingChoice() : ChoosePlatform(argc, argv);
+  pendingChoice().reset();
+  if (!choice.refusal.empty()) return choice.refusal;
+  ApplyPlatformChoice(choice, argv);
   StartUp startUp;
   startUp.display = named(argc, argv, "-display", "DISPLAY");
-  startUp.platform = named(argc, argv, "-platform", "QT_QPA_PLATFORM");
+  startUp.platform = {choice.usable.empty() ? std::string() : choice.usable.front().name, choice.list.source};
   // The picture changes a ball-sized box ten times a second. Through a shared
   // memory segment, every flush of it waits for the X server to say it has
   // read the segment (a round trip); sent over the connection instead, those
   // few kilobytes cost less than the wait, in the program and in the server.
   // Qt reads the variable when it connects, so it is set before; a user who
   // set it either way keeps that.
-  if (namesX11(startUp.platform) && !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-    qputenv("QT_XCB_NO_MITSHM", "1");
+  if (choice.anyX11 && !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+  // Qt's accessibility bridge connects to the session's buses without a time
+  // limit once the first control gets its name: a bus that takes the
+  // connection and never answers would hold the program before its window
+  // shows. Where one does not answer in a few seconds the program runs
+  // without accessibility, and says so.
+  const BusVerdict buses = ProbeAccessibilityBuses(std::chrono::milliseconds(3000));
+  if (buses.silent) KeepAccessibilityBridgeOff();
   std::string written;
   {
     StderrCapture capture;
@@ -333,10 +381,12 @@ std::string InitializeQtGuarded(TApplication& application, int& argc, char** arg
     written = capture.Release();
   }
 
+  // What Qt started on, whichever spelling or list chose it.
+  const PlatformKind kind = KindOfPlatform(QGuiApplication::platformName().toStdString());
   // A refusal is the one line; what Qt and its libraries said on the way is
   // left out.
   const QScreen* screen = QGuiApplication::primaryScreen();
-  if (namesX11(startUp.platform) && screen && screen->depth() < kLeastDepth) {
+  if (kind == PlatformKind::X11 && screen && screen->depth() < kLeastDepth) {
     const int depth = screen->depth();
     return "velmora: the display " + inQuotes(startUp.display.value) + " shows only " +
            std::to_string(1L << depth) + " colours (" + std::to_string(depth) +
@@ -344,7 +394,9 @@ std::string InitializeQtGuarded(TApplication& application, int& argc, char** arg
   }
   writeToStderr(written);
   startUp.forwardHeld(QMessageLogContext());
-  if (namesX11(startUp.platform)) watchForLostDisplay(startUp.display);
+  if (!buses.line.empty()) writeToStderr(buses.line + "\n");
+  if (kind == PlatformKind::X11) watchForLostDisplay(kind, startUp.display.value, -1);
+  else watchForLostDisplay(kind, choice.waylandName, choice.waylandSocket);
   return {};
 }
 

@@ -3,9 +3,13 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
+
+#include "platform/canvas.h"
 
 extern "C" {
 int velmora_dom_make(int kind, int parent);
@@ -46,11 +50,12 @@ std::map<Handle, Listener>& listeners() {
   return map;
 }
 
-// The accessible attributes last written to each element: a tick restates
-// a field's role and range with its new value, and only what changed goes
-// to the page (the page never writes these itself).
-std::map<Handle, std::map<std::string, std::string, std::less<>>>& writtenAttributes() {
-  static std::map<Handle, std::map<std::string, std::string, std::less<>>> map;
+// The accessible attributes last written to each element, a removal as no
+// value: a tick restates a field's role and range with its new value, each
+// new message takes the status line's name away again, and only what
+// changed goes to the page (the page never writes these itself).
+std::map<Handle, std::map<std::string, std::optional<std::string>, std::less<>>>& writtenAttributes() {
+  static std::map<Handle, std::map<std::string, std::optional<std::string>, std::less<>>> map;
   return map;
 }
 bool Remembered(Handle, const std::string& name) { return name.rfind("style-", 0) != 0; }
@@ -136,8 +141,9 @@ void SetAttribute(Handle handle, const std::string& name, const std::string& val
 }
 void RemoveAttribute(Handle handle, const std::string& name) {
   if (Remembered(handle, name)) {
-    auto it = writtenAttributes().find(handle);
-    if (it != writtenAttributes().end()) it->second.erase(name);
+    auto& written = writtenAttributes()[handle];
+    if (auto it = written.find(name); it != written.end() && !it->second) return;
+    written[name] = std::nullopt;
   }
   velmora_dom_set_attribute(handle, name.c_str(), nullptr);
 }
@@ -147,8 +153,8 @@ void SetTabIndex(Handle handle, int index) { velmora_dom_set_tab_index(handle, i
 void SetRange(Handle slider, int min, int max, int frequency) { velmora_dom_set_range(slider, min, max, frequency); }
 void SetValue(Handle slider, int value) { velmora_dom_set_value(slider, value); }
 
-void PutPixels(Handle canvas, const std::uint32_t* words, int width, int height, const TRect& changed,
-               std::vector<std::uint8_t>& rgba) {
+void PutPixels(Handle canvas, const TBitmap& bitmap, const TRect& changed, std::vector<std::uint8_t>& rgba) {
+  const int width = bitmap.Width(), height = bitmap.Height();
   const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   TRect box{std::max(changed.Left, 0), std::max(changed.Top, 0), std::min(changed.Right, width),
             std::min(changed.Bottom, height)};
@@ -157,11 +163,30 @@ void PutPixels(Handle canvas, const std::uint32_t* words, int width, int height,
     box = TRect{0, 0, width, height};
   }
   if (box.isEmpty()) return;
-  for (int y = box.Top; y < box.Bottom; ++y) {
-    const std::size_t at = static_cast<std::size_t>(y) * width;
-    for (int x = box.Left; x < box.Right; ++x) {
-      const std::uint32_t w = words[at + x];
-      std::uint8_t* px = rgba.data() + (at + x) * 4;
+  // Indexed, the palette as R, G, B, A bytes, copied where the stores below
+  // cannot reach it.
+  const bool indexed = bitmap.Indexed();
+  std::uint32_t lut[256] = {};
+  if (indexed) {
+    const std::vector<std::uint32_t>& palette = bitmap.Palette();
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+      const std::uint32_t w = palette[i];
+      const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(w >> 16), static_cast<std::uint8_t>(w >> 8),
+                                     static_cast<std::uint8_t>(w), 0xFF};
+      std::memcpy(&lut[i], bytes, 4);
+    }
+  }
+  const std::uint8_t* indices = indexed ? bitmap.Indices() : nullptr;
+  const std::uint32_t* words = indexed ? nullptr : bitmap.Words();
+  for (int row = box.Top; row < box.Bottom; ++row) {
+    const std::size_t kept = static_cast<std::size_t>(row) * bitmap.Stride();
+    std::uint8_t* px = rgba.data() + (static_cast<std::size_t>(row) * width + box.Left) * 4;
+    if (indexed) {
+      for (int x = box.Left; x < box.Right; ++x, px += 4) std::memcpy(px, &lut[indices[kept + x]], 4);
+      continue;
+    }
+    for (int x = box.Left; x < box.Right; ++x, px += 4) {
+      const std::uint32_t w = words[kept + x];
       px[0] = static_cast<std::uint8_t>(w >> 16);
       px[1] = static_cast<std::uint8_t>(w >> 8);
       px[2] = static_cast<std::uint8_t>(w);

@@ -9,6 +9,10 @@
 
 #include "platform/graphics_types.h"
 
+namespace platform {
+class TBitmap;
+}
+
 namespace platform::web {
 
 // The kinds of element, as page.js numbers them.
@@ -45,12 +49,10 @@ void SetTabIndex(Handle handle, int index);
 // A slider's range and the marks every frequency steps, for its geometry.
 void SetRange(Handle slider, int min, int max, int frequency);
 void SetValue(Handle slider, int value);
-// Shows a bitmap of 0xFFRRGGBB words on a canvas: the pixels inside the
-// changed rectangle go into shown, the canvas' picture as the page's R, G, B,
-// A bytes, which is copied to the page; a shown of another size takes the
-// whole picture.
-void PutPixels(Handle canvas, const std::uint32_t* words, int width, int height, const TRect& changed,
-               std::vector<std::uint8_t>& shown);
+// Shows a bitmap on a canvas: the pixels inside the changed rectangle go
+// into shown, the canvas' picture as the page's R, G, B, A bytes, which is
+// copied to the page; a shown of another size takes the whole picture.
+void PutPixels(Handle canvas, const TBitmap& bitmap, const TRect& changed, std::vector<std::uint8_t>& shown);
 void ShowWindow();
 // The page's icon, from size x size R, G, B, A bytes.
 void SetIcon(const std::uint8_t* rgba, int size);

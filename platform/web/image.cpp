@@ -44,8 +44,7 @@ class ImagePeer : public WebPeer {
     // A tick moves only the ball: the page copies, and the browser repaints,
     // only the box that the canvas says has changed.
     if (bitmap && !bitmap->Empty())
-      web::PutPixels(Handle(), bitmap->Bits(), bitmap->Width(), bitmap->Height(), image_.Canvas().TakeChangedRect(),
-                     shown_);
+      web::PutPixels(Handle(), *bitmap, image_.Canvas().TakeChangedRect(), shown_);
   }
 
   TImage& image_;

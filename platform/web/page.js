@@ -49,6 +49,10 @@ var VelmoraPage = (function () {
   // module; a key that it takes does nothing more in the browser.
   function deliverKeys(el, handle) {
     el.addEventListener('keydown', function (e) {
+      if (leavesFrame(el, e)) {
+        el.velmoraKeyLeft = true;
+        return;
+      }
       var taken = send(handle, EV.KEYDOWN, KEYS[e.key] || 0, shiftOf(e));
       if (taken) e.preventDefault();
       el.velmoraKeyLeft = !taken;
@@ -61,9 +65,41 @@ var VelmoraPage = (function () {
     el.addEventListener('blur', function () { send(handle, EV.BLUR); });
   }
 
+  // In a frame, Tab on the last control of the tab order and Shift+Tab on
+  // the first are the browser's: the focus goes on to the host page, which
+  // the frame must not keep from the keyboard. Stand-alone, the window
+  // keeps its own cycle, as on the desktop.
+  function leavesFrame(el, e) {
+    if (!framed || e.key !== 'Tab' || e.ctrlKey || e.altKey || e.metaKey || !clientEl) return false;
+    var stops = Array.prototype.filter.call(clientEl.querySelectorAll('[tabindex]'), function (s) {
+      return s.tabIndex > 0 && !s.disabled && s.getClientRects().length > 0;
+    }).sort(function (a, b) { return a.tabIndex - b.tabIndex; });
+    return stops.length > 0 && el === stops[e.shiftKey ? 0 : stops.length - 1];
+  }
+
   function cssFont(face, height, bold) {
     var list = face && face !== WINDOW_FACE ? '"' + face.replace(/"/g, '') + '", ' + FACES : FACES;
     return (bold ? 'bold ' : '') + height + 'px ' + list;
+  }
+  // A control's font as the layout gives it, divided by what the browser
+  // multiplies every text size by (text zoom), so that the window's zoom
+  // alone enlarges it.
+  function showFont(el) {
+    var f = el.velmoraFont;
+    el.style.font = cssFont(f[0], f[1] * ownScale(el) / fontDivisor, f[2]);
+  }
+  // A control that shows text (a label, a button, a field) in a window that
+  // is laid out larger for larger text: a minimum font size applies before
+  // any zoom, so its text is set as large as it is shown, in a box zoomed
+  // back by as much, whose bounds are written as large.
+  function ownScale(el) {
+    return el.velmoraTextBox ? textScale : 1;
+  }
+  function showTextBox(el) {
+    el.style.zoom = textScale > 1 ? String(1 / textScale) : '';
+    var b = el.velmoraBounds, k = ownScale(el);
+    if (b) ['left', 'top', 'width', 'height'].forEach(function (edge, i) { if (b[i] === b[i]) el.style[edge] = b[i] * k + 'px'; });
+    if (el.velmoraFont) showFont(el);
   }
   function cssColor(rgb) {  // 0xRRGGBB
     return '#' + ('00000' + rgb.toString(16)).slice(-6);
@@ -71,11 +107,17 @@ var VelmoraPage = (function () {
 
   // ---- the window ---------------------------------------------------------
 
-  // The window fits the viewport: where the viewport is smaller than the
-  // window, the whole window is scaled down uniformly (never cropped);
-  // otherwise it is shown 1:1, centred, and placed so that the canvas starts
-  // on a device pixel, or its pixels would be resampled. The browser's pinch
-  // zoom enlarges the visual viewport only and leaves this as it is.
+  // The window fits the viewport as the page would have it at 100 % zoom:
+  // where that viewport is smaller than the window, the whole window is
+  // scaled down uniformly (never cropped); otherwise it is shown 1:1,
+  // centred, and placed so that the canvas starts on a device pixel, or its
+  // pixels would be resampled. Browser zoom enlarges it as it enlarges any
+  // page, and the page scrolls where it no longer fits. Where the browser
+  // makes text larger than the layout's (a minimum font size, text-only
+  // zoom, a larger default font), the whole window is laid out larger by
+  // the same factor (CSS zoom), so every text keeps inside its box. The
+  // browser's pinch zoom enlarges the visual viewport only and leaves this
+  // as it is.
   var scale = 1;
   // While the module builds the window, placing it (which reads the layout)
   // and the first focus (which updates it) wait for the frame that shows
@@ -89,20 +131,124 @@ var VelmoraPage = (function () {
       place();
       var handle = pendingFocus;
       pendingFocus = 0;
-      if (handle) focusNow(handle);
+      // The first focus leaves the page at its top (the task), however
+      // far down the slider lies in a zoomed window.
+      if (handle) focusNow(handle, true);
     });
   }
-  function focusNow(handle) {
+  // Inside a frame the host page keeps its focus: the program moves the
+  // focus only once the pupil has come into the frame.
+  var framed = (function () {
+    try { return window.self !== window.top; } catch (e) { return true; }
+  })();
+  function focusNow(handle, atLoad) {
     var el = elements[handle];
-    if (el) (el.velmoraInput || el).focus();
+    if (!el || (framed && !document.hasFocus())) return;
+    (el.velmoraInput || el).focus(atLoad ? {preventScroll: true} : undefined);
   }
+
+  // Browser zoom. Chromium gives the window's outer width unzoomed, so outer
+  // over inner width is the zoom (one of its steps, if above 1: the device's
+  // own ratio then stays at least 1, which a side panel or an emulated
+  // device would break; a window zoomed out fits as it is).
+  // Firefox zooms every length it gives, the screen's too: there the zoom
+  // is the change of the device pixel ratio since the page opened, on a
+  // screen of the same device pixels.
+  var ZOOM_STEPS = [0.25, 1 / 3, 0.5, 2 / 3, 0.75, 0.8, 0.9, 1, 1.1, 1.25, 1.5, 1.75, 2, 2.5, 3, 4, 5];
+  var opened = null;
+  function browserZoom() {
+    var dpr = window.devicePixelRatio || 1, zoom = 1;
+    if (!framed && window.outerWidth > 0 && window.innerWidth > 0) {
+      var r = window.outerWidth / window.innerWidth;
+      if (r > 1.05) {
+        var step = ZOOM_STEPS.reduce(function (a, b) { return Math.abs(b - r) < Math.abs(a - r) ? b : a; });
+        if (dpr / step > 0.99) zoom = step;
+      }
+    }
+    var device = [screen.width * dpr, screen.height * dpr];
+    if (!opened || zoom !== 1) {
+      opened = {ratio: dpr / zoom, device: device};
+    } else if (Math.abs(device[0] - opened.device[0]) <= 2 * dpr && Math.abs(device[1] - opened.device[1]) <= 2 * dpr) {
+      zoom = dpr / opened.ratio;
+    } else {
+      opened = {ratio: dpr, device: device};
+    }
+    return zoom;
+  }
+
+  // How much larger than the layout's the browser sets text: a reference
+  // text on the page against the same text on a canvas, which no minimum
+  // size and no text zoom touch (the module measures the layout's texts
+  // there too). small: a 12 px text (a minimum font size); medium: the
+  // default size (a larger default font); large: a 96 px text, which only
+  // a factor on every size (Firefox's text zoom) enlarges.
+  var textProbe = null, textScale = 1, fontDivisor = 1;
+  var zoomable = !!(window.CSS && CSS.supports && CSS.supports('zoom', '2'));
+  var PROBE_TEXT = '【課題】斜面';
+  function probeText() {
+    if (!textProbe) {
+      textProbe = document.createElement('div');
+      textProbe.setAttribute('aria-hidden', 'true');
+      // (No room on the page: a small frame does not scroll for it.)
+      textProbe.style.cssText = 'position:absolute;left:0;top:0;width:0;height:0;overflow:hidden;visibility:hidden;' +
+                                'pointer-events:none';
+      textProbe.innerHTML = '<span></span><span></span><span></span>';
+      ['12px', 'medium', '96px'].forEach(function (size, i) {
+        var span = textProbe.children[i];
+        span.style.cssText = 'display:block;width:max-content;white-space:pre;line-height:normal';
+        span.style.font = size + ' ' + FACES;
+        span.textContent = PROBE_TEXT;
+      });
+      document.body.appendChild(textProbe);
+      // A change of the browser's text settings resizes the reference.
+      if (window.ResizeObserver) {
+        var watch = new ResizeObserver(function () { if (windowEl) place(); });
+        Array.prototype.forEach.call(textProbe.children, function (span) { watch.observe(span); });
+      }
+    }
+    var spans = textProbe.querySelectorAll('span');
+    var ratio = function (span, px) {
+      var ctx = textContext(cssFont(WINDOW_FACE, px, false));
+      var want = ctx.measureText(PROBE_TEXT).width;
+      return want > 0 ? span.getBoundingClientRect().width / want : 1;
+    };
+    var small = ratio(spans[0], 12), byDefault = ratio(spans[1], 16), large = ratio(spans[2], 96);
+    var scaleUp = Math.max(1, small, byDefault);
+    // A browser without CSS zoom (Firefox before 126) shows the window as
+    // the layout has it, as before.
+    if (!zoomable) return {scale: 1, divisor: 1};
+    return {scale: scaleUp < 1.02 ? 1 : scaleUp, divisor: large > 1.02 ? large : 1};
+  }
+
+  var natural = null;  // the window's own size, unscaled
   function place() {
     if (!windowEl) return;
+    if (!natural) natural = [windowEl.offsetWidth, windowEl.offsetHeight];
     var dpr = window.devicePixelRatio || 1;
     var viewW = document.documentElement.clientWidth, viewH = document.documentElement.clientHeight;
-    var w = windowEl.offsetWidth, h = windowEl.offsetHeight;
-    scale = w > 0 && h > 0 ? Math.min(1, viewW / w, viewH / h) : 1;
-    windowEl.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
+    var w = natural[0], h = natural[1];
+    var text = probeText();
+    if (text.divisor !== fontDivisor) {
+      fontDivisor = text.divisor;
+      windowEl.style.setProperty('--velmora-text', String(1 / fontDivisor));
+      elements.forEach(function (el) { if (el && el.velmoraFont) showFont(el); });
+    }
+    if (text.scale !== textScale) {
+      textScale = text.scale;
+      windowEl.style.setProperty('--velmora-k', String(textScale));
+      windowEl.classList.toggle('velmora-larger', textScale > 1);
+      elements.forEach(function (el) { if (el && el.velmoraTextBox) showTextBox(el); });
+    }
+    // The viewport as 100 % zoom would have it (without the scroll bars
+    // that a zoomed window brings).
+    var zoom = browserZoom();
+    var fullW = (zoom === 1 ? viewW : window.innerWidth) * zoom, fullH = (zoom === 1 ? viewH : window.innerHeight) * zoom;
+    var fit = w > 0 && h > 0 ? Math.min(1, fullW / w, fullH / h) : 1;
+    scale = textScale > 1 ? textScale : fit;
+    windowEl.style.zoom = textScale > 1 ? String(textScale) : '';
+    windowEl.style.transform = textScale === 1 && fit < 1 ? 'scale(' + fit + ')' : '';
+    // A finger's 24 x 24 CSS pixels at any scale (page.html).
+    windowEl.style.setProperty('--velmora-finger', (24 / Math.min(1, scale)) + 'px');
     // The picture's pixels stay blocks of device pixels where each has at
     // least one (solid and even at a whole ratio, a pixel wider here and
     // there at any other); with fewer device pixels than the picture has,
@@ -110,16 +256,18 @@ var VelmoraPage = (function () {
     // smoothly instead (see showResampled).
     resampled = scale * dpr < 1 - 1e-6;
     Array.prototype.forEach.call(windowEl.querySelectorAll('canvas.image'), showResampled);
+    // Positions of a zoomed element are in its own zoomed pixels.
+    var own = textScale > 1 ? textScale : 1;
     var left = Math.max(0, Math.floor((viewW - w * scale) / 2));
     var top = Math.max(0, Math.floor((viewH - h * scale) / 2));
-    windowEl.style.left = left + 'px';
-    windowEl.style.top = top + 'px';
+    windowEl.style.left = left / own + 'px';
+    windowEl.style.top = top / own + 'px';
     var canvas = windowEl.querySelector('canvas');
-    if (canvas && scale === 1) {
+    if (canvas && scale >= 1) {
       var r = canvas.getBoundingClientRect();
       var dx = Math.round(r.left * dpr) / dpr - r.left, dy = Math.round(r.top * dpr) / dpr - r.top;
-      windowEl.style.left = (left + dx) + 'px';
-      windowEl.style.top = (top + dy) + 'px';
+      windowEl.style.left = (left + dx) / own + 'px';
+      windowEl.style.top = (top + dy) / own + 'px';
     }
   }
   // Below one device pixel per pixel the picture is shown through a second
@@ -218,6 +366,10 @@ var VelmoraPage = (function () {
     var handle = elements.length;
     elements.push(el);
     el.velmoraHandle = handle;
+    if (KIND[kind] === 'label' || KIND[kind] === 'button' || KIND[kind] === 'edit') {
+      el.velmoraTextBox = true;
+      if (textScale > 1) el.style.zoom = String(1 / textScale);
+    }
     if (el !== clientEl) {
       el.id = 'velmora-' + handle;
       if (elements[parent]) elements[parent].appendChild(el);
@@ -246,6 +398,8 @@ var VelmoraPage = (function () {
     el.id = input.id;
     el.style.cssText = input.style.cssText;
     el.velmoraBounds = input.velmoraBounds;
+    el.velmoraFont = input.velmoraFont;
+    el.velmoraTextBox = input.velmoraTextBox;
     Array.prototype.forEach.call(input.attributes, function (a) {
       if (a.name.indexOf('aria-') === 0) el.setAttribute(a.name, a.value);
     });
@@ -358,7 +512,10 @@ var VelmoraPage = (function () {
       scroll(SC.TRACK, v);
       scroll(SC.END_SCROLL);
     });
-    input.addEventListener('pointerdown', function (e) {
+    // The whole control answers the pointer, as the desktop's slider does:
+    // its 41 pixels, not only the drawn track's 20, are a finger's height
+    // at every scale.
+    wrap.addEventListener('pointerdown', function (e) {
       if (e.button !== 0) return;
       e.preventDefault();
       input.focus();
@@ -793,13 +950,21 @@ var VelmoraPage = (function () {
     if (e.key === 'Escape' && menuEl) closeMenu(true);
   }, true);
   document.addEventListener('pointerdown', function () { keyboardFocus = false; }, true);
+  // The focus that comes back into a frame comes from the keyboard unless
+  // a pointer brings it, whose press comes first.
+  window.addEventListener('blur', function () { if (framed) keyboardFocus = true; });
   window.addEventListener('resize', place);
   // Served from the folder that ./dev web writes (its index.html names its
   // service worker), the page keeps itself for offline use; the single file
   // and file:// register nothing.
   var worker = document.querySelector('meta[name=velmora-worker]');
-  if (worker && /^https?:$/.test(location.protocol) && navigator.serviceWorker)
-    navigator.serviceWorker.register(worker.content).catch(function () { /* the lesson runs online as before */ });
+  // Where no worker is allowed (a sandboxed frame, whose origin is opaque,
+  // throws on reading navigator.serviceWorker at all; a frame of another
+  // site may refuse the registration) the lesson runs as before, online.
+  try {
+    if (worker && /^https?:$/.test(location.protocol) && 'serviceWorker' in navigator && navigator.serviceWorker)
+      navigator.serviceWorker.register(worker.content).catch(function () { /* the lesson runs online */ });
+  } catch (e) { /* no worker here */ }
   window.addEventListener('languagechange', function () { send(0, EV.LOCALE); });
   watchRatio();
 
@@ -829,10 +994,11 @@ var VelmoraPage = (function () {
       }
       // Only the edges that moved are written: each write is a value to parse.
       var b = el.velmoraBounds || (el.velmoraBounds = [NaN, NaN, NaN, NaN]);
-      if (b[0] !== left) el.style.left = (b[0] = left) + 'px';
-      if (b[1] !== top) el.style.top = (b[1] = top) + 'px';
-      if (b[2] !== width) el.style.width = (b[2] = width) + 'px';
-      if (b[3] !== height) el.style.height = (b[3] = height) + 'px';
+      var k = ownScale(el);
+      if (b[0] !== left) el.style.left = (b[0] = left) * k + 'px';
+      if (b[1] !== top) el.style.top = (b[1] = top) * k + 'px';
+      if (b[2] !== width) el.style.width = (b[2] = width) * k + 'px';
+      if (b[3] !== height) el.style.height = (b[3] = height) * k + 'px';
       if (el.velmoraInput) layoutTrack(el);
     },
     setText: function (handle, text) {
@@ -855,7 +1021,8 @@ var VelmoraPage = (function () {
     setFont: function (handle, face, height, rgb, bold) {
       var el = elements[handle];
       if (!el) return;
-      el.style.font = cssFont(face, height, bold);
+      el.velmoraFont = [face, height, bold];
+      showFont(el);
       el.style.color = cssColor(rgb);
     },
     setColor: function (handle, rgb) {

@@ -4,7 +4,9 @@
 # that the test writes). Started with the setting on (GNOME's key, then an
 # older desktop's theme), the start button's caption is black at 7:1 or more
 # and the slider's track black; switched on while it runs, the window follows;
-# switched off again, it shows exactly the pixels it showed before.
+# switched off again, it shows exactly the pixels it showed before. Then the
+# same through dconf, as a GNOME session keeps the setting: gsettings sets
+# it, dconf's own writer on a private session bus stores it.
 #
 #   high_contrast.sh PROGRAM [SHOTS_DIR]
 #
@@ -14,7 +16,8 @@ set -uo pipefail
 
 program="${1:?usage: high_contrast.sh PROGRAM [SHOTS_DIR]}"
 shots="${2:-}"
-for tool in /usr/bin/Xvfb /usr/bin/xdotool /usr/bin/import /usr/bin/convert /usr/bin/python3; do
+for tool in /usr/bin/Xvfb /usr/bin/xdotool /usr/bin/import /usr/bin/convert /usr/bin/python3 /usr/bin/gsettings \
+  /usr/bin/dbus-daemon /usr/libexec/dconf-service; do
   [[ -x "$tool" ]] || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 [[ -f /usr/share/glib-2.0/schemas/org.gnome.desktop.a11y.interface.gschema.xml ]] ||
@@ -23,8 +26,10 @@ done
 work="$(mktemp -d)"
 xvfb_pid=""
 program_pid=""
+bus_pid=""
 cleanup() {
   [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null
+  [[ -n "$bus_pid" ]] && kill "$bus_pid" 2>/dev/null
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
@@ -129,6 +134,50 @@ start
 shoot theme
 m="$(measure theme)"; echo "   $m"
 [[ "$(field caption "$m")" == "#000000" ]] || fail "the caption is $(field caption "$m") under the theme"
+stop
+
+step "dconf's store: switched on for the first time while it runs (no settings written before)"
+unset GSETTINGS_BACKEND
+# The configuration directory is made by dconf's writer at its first write.
+export XDG_CONFIG_HOME="$work/dconf-home/config" XDG_RUNTIME_DIR="$work/dconf-runtime"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+bus="$(/usr/bin/dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 2>"$work/bus.log")" ||
+  fail "no session bus: $(cat "$work/bus.log")"
+export DBUS_SESSION_BUS_ADDRESS="$(sed -n 1p <<<"$bus")"
+bus_pid="$(sed -n 2p <<<"$bus")"
+# A session's programs read their settings, which makes dconf's runtime file.
+[[ "$(/usr/bin/gsettings get org.gnome.desktop.a11y.interface high-contrast)" == false ]] ||
+  fail "gsettings does not read the key's default"
+start
+shoot dconf-none
+cmp -s "$work/dconf-none.png" "$work/default.png" || fail "the window differs from its picture without high contrast"
+/usr/bin/gsettings set org.gnome.desktop.a11y.interface high-contrast true || fail "gsettings could not set the key"
+[[ -f "$XDG_CONFIG_HOME/dconf/user" ]] || fail "dconf wrote no database"
+shoot_changed dconf-first dconf-none
+m="$(measure dconf-first)"; echo "   $m"
+[[ "$(field caption "$m")" == "#000000" ]] || fail "the caption is $(field caption "$m") once dconf's key is on"
+stop
+
+step "dconf's store: started with GNOME's key on"
+# dconf's writer takes the runtime file away at each write, and the session's
+# programs make it again as they read the change.
+[[ "$(/usr/bin/gsettings get org.gnome.desktop.a11y.interface high-contrast)" == true ]] ||
+  fail "gsettings does not read the key back"
+start
+shoot dconf-on
+m="$(measure dconf-on)"; echo "   $m"
+[[ "$(field caption "$m")" == "#000000" ]] || fail "the caption is $(field caption "$m") with dconf's key on"
+
+step "dconf's store: switched off while it runs, every pixel as without high contrast"
+/usr/bin/gsettings set org.gnome.desktop.a11y.interface high-contrast false
+shoot_changed dconf-off dconf-on
+cmp -s "$work/dconf-off.png" "$work/default.png" || fail "the window differs from its picture without high contrast"
+
+step "dconf's store: an older desktop's high-contrast theme set while it runs"
+/usr/bin/gsettings set org.gnome.desktop.interface gtk-theme "'HighContrast'"
+shoot_changed dconf-theme dconf-off
+m="$(measure dconf-theme)"; echo "   $m"
+[[ "$(field caption "$m")" == "#000000" ]] || fail "the caption is $(field caption "$m") under dconf's theme"
 stop
 
 if [[ -n "$shots" ]]; then

@@ -69,14 +69,14 @@ def wait_until(condition, seconds):
 
 # ---- the display ---------------------------------------------------------------
 
-def start_xvfb():
+def start_xvfb(size="1280x800"):
     """A private Xvfb that picks its own display number; returns (process, ":N")."""
     reader, writer = os.pipe()
     log = open(os.path.join(work, "xvfb.log"), "ab")
     # -noreset: a server that resets as its last client leaves may refuse
     # the next row's program for a moment.
     server = subprocess.Popen(["/usr/bin/Xvfb", "-displayfd", str(writer), "-noreset", "-nolisten", "tcp",
-                               "-screen", "0", "1280x800x24"], pass_fds=(writer,), stdout=log, stderr=log)
+                               "-screen", "0", size + "x24"], pass_fds=(writer,), stdout=log, stderr=log)
     os.close(writer)
     servers.append(server)
     number = b""
@@ -130,7 +130,7 @@ def session_environment(display, extra):
 
 
 class Program:
-    def __init__(self, display, extra=None, limits=()):
+    def __init__(self, display, extra=None, limits=(), args=(), wrapper=()):
         self.display = display
         self.err_path = os.path.join(work, "program.err")
 
@@ -141,7 +141,7 @@ class Program:
                 resource.setrlimit(which, (value, value))
 
         with open(self.err_path, "wb") as err:
-            self.process = subprocess.Popen([program], env=session_environment(display, extra or {}), cwd=work,
+            self.process = subprocess.Popen([*wrapper, program, *args], env=session_environment(display, extra or {}), cwd=work,
                                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=err,
                                             preexec_fn=limit)
         self.window = None
@@ -255,10 +255,10 @@ def start_a_run(program_):
     check(program_.process.poll() is None, "the program ended during the run (%s)" % program_.ending())
 
 
-def lost_display(mid_run, how):
+def lost_display(mid_run, how, extra=None, args=()):
     def run():
         server, display = start_xvfb()
-        program_ = Program(display)
+        program_ = Program(display, extra, args=args)
         try:
             program_.find_window()
             if mid_run:
@@ -321,10 +321,11 @@ def address_space():
 reference = {}
 
 
-def lesson(locale, separator, limits=()):
+def lesson(locale, separator, limits=(), environment=None):
     def run():
         extra = {"LOCPATH": locales} if locale != "C" else {}
         extra.update(LANG=locale + ".UTF-8", LC_ALL=locale + ".UTF-8") if locale != "C" else extra.update(LC_ALL="C")
+        extra.update(environment() if environment else {})
         program_ = Program(shared_display, extra, limits)
         try:
             program_.find_window()
@@ -341,8 +342,10 @@ def lesson(locale, separator, limits=()):
             shot = wait_until(at_foot, 10)
             check(shot, "the run from 40 cm did not end with the ball at the foot")
             time.sleep(0.4 * patience)  # the end tick has drawn
-            shot = program_.shoot("after-%s.png" % locale)
-            if locale == "C":
+            reference["shots"] = reference.get("shots", 0) + 1  # each row's own file
+            shot = program_.shoot("after-%s-%d.png" % (locale, reference["shots"]))
+            is_reference = locale == "C" and not environment
+            if is_reference:
                 reference["shot"] = shot
             elif "shot" in reference:
                 differing = differing_pixels(reference["shot"], shot)
@@ -363,8 +366,47 @@ def lesson(locale, separator, limits=()):
             program_.kill()
         check(ending == ("exit", 0), "ended with %s %s after 終了; stderr: %s" % (ending + (lines,)))
         return "position %s, time %s, %s; exit 0" % (
-            position, time_text, "the window is the reference" if locale == "C" else "the same window as C's")
+            position, time_text, "the window is the reference" if is_reference else "the same window as C's")
     return run
+
+
+# ---- the machine's fonts ---------------------------------------------------------
+# A school machine may have any fonts, or none: each row gives the program a
+# private fontconfig configuration (FONTCONFIG_FILE) with only the row's font
+# files, and the desktop's own rules (hinting, antialiasing) as the machine
+# has them; the window after the lesson must be the C locale's with this
+# machine's fonts, pixel for pixel.
+FONT_ROWS = [
+    ("no font at all", []),
+    ("a Latin font only", ["/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"]),
+    ("Noto Sans CJK JP only", ["/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"]),
+    ("VL Gothic only", ["/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf",
+                        "/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf"]),
+]
+
+
+def font_set(label, files):
+    def environment():
+        directory = os.path.join(work, "fonts-" + re.sub(r"\W+", "-", label))
+        os.makedirs(os.path.join(directory, "files"), exist_ok=True)
+        for path in files:
+            check(os.path.exists(path), "%s is not installed" % path)
+            target = os.path.join(directory, "files", os.path.basename(path))
+            if not os.path.exists(target):
+                os.symlink(path, target)
+        config = os.path.join(directory, "fonts.conf")
+        with open(config, "w") as f:
+            f.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">\n<fontconfig>\n'
+                    '  <dir>%s</dir>\n  <cachedir>%s</cachedir>\n'
+                    '  <include ignore_missing="yes">/etc/fonts/conf.d</include>\n</fontconfig>\n'
+                    % (os.path.join(directory, "files"), os.path.join(directory, "cache")))
+        # No fonts of a user's own either (the rules read them from the home
+        # and the XDG folders).
+        home = os.path.join(directory, "home")
+        os.makedirs(home, exist_ok=True)
+        return {"FONTCONFIG_FILE": config, "HOME": home, "XDG_DATA_HOME": os.path.join(home, "data"),
+                "XDG_CONFIG_HOME": os.path.join(home, "config")}
+    return environment
 
 
 def make_locales(names):
@@ -377,6 +419,159 @@ def make_locales(names):
             print("FAIL: localedef %s: %s" % (name, done.stderr.decode()))
             sys.exit(1)
     return directory
+
+
+# ---- the session: the platform's spellings, its buses, small screens, Wayland ----
+
+# Every spelling that selects X gets the same guard.
+PLATFORM_SPELLINGS = [("QT_QPA_PLATFORM=XCB", {"QT_QPA_PLATFORM": "XCB"}, ()),
+                      ("QT_QPA_PLATFORM=xcb:foo=bar", {"QT_QPA_PLATFORM": "xcb:foo=bar"}, ()),
+                      ("QT_QPA_PLATFORM=wayland;xcb", {"QT_QPA_PLATFORM": "wayland;xcb"}, ()),
+                      ("-platform wayland;xcb", {}, ("-platform", "wayland;xcb"))]
+WITHOUT_WAYLAND_PLUGIN = os.path.join(os.path.dirname(os.path.realpath(__file__)), "without_wayland_plugin.sh")
+WITHOUT_ACCESSIBILITY = r"; the program runs without accessibility \(a screen reader cannot read its window\)$"
+
+
+def keyboard_lesson(program_):
+    """The task from the keys alone on a found window; returns the fields'
+    texts after the run, read from the start button backwards."""
+    program_.keys(*["Right"] * 40, "Tab", "Tab", *["Up"] * 19, "Tab", "Tab", "space")
+    # The run has ended once the window stays the same over a few ticks.
+    time.sleep(2.0 * patience)
+
+    def still():
+        before = program_.shoot("still-a.png")
+        time.sleep(0.5)
+        after = program_.shoot("still-b.png")
+        out = subprocess.run(["/usr/bin/compare", "-metric", "AE", before, after, "null:"],
+                             capture_output=True).stderr.decode().split()
+        return out and out[0] == "0"
+    check(wait_until(still, 15), "the window still changes long after the 2 s run")
+    program_.keys("shift+Tab")
+    position = program_.copy_focused()
+    program_.keys("shift+Tab", "Down", "Tab", "shift+Tab")
+    return position, program_.copy_focused()
+
+
+def session_lesson(extra=None, line=None, wrapper=(), display=None):
+    """The keyboard lesson in a session that the row sets up, to 終了 and
+    exit 0; stderr holds the one line given (a pattern), or nothing."""
+    def run():
+        program_ = Program(display or shared_display, extra() if callable(extra) else extra, wrapper=wrapper)
+        try:
+            program_.find_window()
+            position, time_text = keyboard_lesson(program_)
+            check((position, time_text) == ("40", "1.9"), "the fields read %r and %r after the run, expected "
+                  "'40' and '1.9' (no ticks, or keys lost)" % (position, time_text))
+            program_.keys("shift+Tab", "space")
+            ending, lines = program_.wait(10)
+        finally:
+            program_.kill()
+        return "the lesson, " + expect_ending(ending, lines, ("exit", 0), line)
+    return run
+
+
+def hung_socket(name):
+    """A socket that takes every connection and never answers; returns its D-Bus address."""
+    import socket
+    import threading
+    path = os.path.join(work, name)
+    listener = socket.socket(socket.AF_UNIX)
+    listener.bind(path)
+    listener.listen(64)
+    held = []
+
+    def take():
+        while True:
+            held.append(listener.accept())
+    threading.Thread(target=take, daemon=True).start()
+    return "unix:path=" + path
+
+
+def stopped_accessibility_bus():
+    """A session bus with the real accessibility bus launcher, whose bus
+    daemon is stopped (SIGSTOP) once it runs; returns the session's variables."""
+    bus = subprocess.Popen(["/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    servers.append(bus)
+    address = bus.stdout.readline().decode().strip()
+    check(address, "the session bus gave no address")
+    env = dict(session_environment(shared_display, {}), DBUS_SESSION_BUS_ADDRESS=address)
+    launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher"], env=env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+    servers.append(launcher)
+    ask = ["/usr/bin/dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+           "org.a11y.Bus.GetAddress"]
+    check(wait_until(lambda: subprocess.run(ask, env=env, capture_output=True).returncode == 0, 10),
+          "the accessibility bus launcher does not answer")
+
+    def daemon():
+        for entry in os.listdir("/proc"):
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    if int(f.read().rsplit(")", 1)[1].split()[1]) == launcher.pid:
+                        return int(entry)
+            except (OSError, ValueError, IndexError):
+                pass
+    child = wait_until(daemon, 10)
+    check(child, "the accessibility bus launcher started no bus daemon")
+    os.kill(child, signal.SIGSTOP)
+    return {"DBUS_SESSION_BUS_ADDRESS": address}
+
+
+def ball_in_view(size):
+    """On a screen smaller than the window, the keyboard lesson (Tab to the
+    start button scrolls the view) ends with the ball at the foot in view:
+    the window shows a solid 8 x 8 block of the ball's red."""
+    def run():
+        server, display = start_xvfb(size)
+        program_ = Program(display)
+        try:
+            program_.find_window()
+            keyboard_lesson(program_)
+            shot = program_.shoot("small-%s.png" % size)
+            ppm = subprocess.run(["/usr/bin/convert", shot, "-depth", "8", "ppm:-"], capture_output=True).stdout
+            width, height = map(int, ppm.split(b"\n")[1].split())
+            pixels = ppm[ppm.index(b"255\n") + 4:]
+            red = [[pixels[3 * (y * width + x):3 * (y * width + x) + 3] == b"\xff\x00\x00" for x in range(width)]
+                   for y in range(height)]
+            found = next(((x, y) for y in range(height - 8) for x in range(width - 8)
+                          if red[y][x] and all(all(red[y + j][x:x + 8]) for j in range(8))), None)
+            check(found, "no part of the window shows the ball after the run (the view hides the foot)")
+            program_.keys("shift+Tab", "space")  # from the time field to 終了
+            ending, lines = program_.wait(10)
+        finally:
+            program_.kill()
+            stop_xvfb(server)
+        return "ball at (%d, %d) of the %d x %d window; " % (found + (width, height)) + expect_ending(
+            ending, lines, ("exit", 0))
+    return run
+
+
+def session_rows():
+    rows_ = [row("lost display, %s" % label)(lost_display(False, "server ended", extra, args))
+             for label, extra, args in PLATFORM_SPELLINGS]
+    rows_ += [
+        row("session bus never answers")(session_lesson(
+            lambda: {"DBUS_SESSION_BUS_ADDRESS": hung_socket("session-bus")},
+            r"^velmora: the session bus \(DBUS_SESSION_BUS_ADDRESS\) does not answer" + WITHOUT_ACCESSIBILITY)),
+        row("accessibility bus never answers")(session_lesson(
+            lambda: {"AT_SPI_BUS_ADDRESS": hung_socket("a11y-bus")},
+            r"^velmora: the accessibility bus \(AT_SPI_BUS_ADDRESS\) does not answer" + WITHOUT_ACCESSIBILITY)),
+        row("accessibility bus daemon stopped")(session_lesson(
+            stopped_accessibility_bus,
+            r"^velmora: the accessibility bus \(org\.a11y\.Bus names unix:path=\S+\) does not answer" +
+            WITHOUT_ACCESSIBILITY)),
+    ]
+    if subprocess.run(["/bin/bash", WITHOUT_WAYLAND_PLUGIN, "/bin/true"], capture_output=True).returncode == 0:
+        # Xwayland: a Wayland session with an X display, Qt without its
+        # Wayland plugin: the lesson through X, and not a word about it.
+        rows_.append(row("Wayland session, no Qt plugin")(session_lesson(
+            {"XDG_SESSION_TYPE": "wayland", "WAYLAND_DISPLAY": "wayland-0"},
+            wrapper=("/bin/bash", WITHOUT_WAYLAND_PLUGIN))))
+    if not sanitized:
+        rows_ += [row("screen %s: ball in view" % size)(ball_in_view(size)) for size in ("800x600", "640x480")]
+    return rows_
 
 
 try:
@@ -404,7 +599,10 @@ try:
                                    r"files \(ulimit -n\)")),
         row("ulimit -n 16: the lesson")(lesson("C", ".", [(resource.RLIMIT_NOFILE, 16)])),
     ]
+    rows += session_rows()
     rows += [row("locale %s: the lesson" % name)(lesson(name, separator)) for name, separator in locale_rows]
+    rows += [row("fonts: %s" % label)(lesson("C", ".", environment=font_set(label, files)))
+             for label, files in FONT_ROWS]
     for go in rows:
         go()
 finally:

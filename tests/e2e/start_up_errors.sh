@@ -4,8 +4,9 @@
 # the toolkit's abort: no display named, no X server on the one named (by
 # DISPLAY or by -display), a server that refuses the connection (no cookie, a
 # wrong cookie), an unknown platform plugin (QT_QPA_PLATFORM, -platform), too
-# little memory (ulimit -v), too few file descriptors (ulimit -n), and a
-# display with too few colours.
+# little memory (ulimit -v), too few file descriptors (ulimit -n), a display
+# with too few colours (under every spelling of the X platform), no Wayland
+# compositor, and a Wayland session without X whose Qt has no Wayland plugin.
 #
 #   start_up_errors.sh PROGRAM
 set -uo pipefail
@@ -38,7 +39,8 @@ check() { # label, command..., --, patterns...
   local command=()
   while (($#)) && [[ "$1" != -- ]]; do command+=("$1"); shift; done
   shift
-  (cd "$work" && ulimit -c 0 && "${command[@]}" >"$work/out" 2>"$work/err")
+  # A program that starts where it should have refused is ended after a while.
+  (cd "$work" && ulimit -c 0 && timeout -k 5 60 "${command[@]}" >"$work/out" 2>"$work/err")
   local code=$? ok=1
   local lines
   lines=$(grep -c . "$work/err")
@@ -90,6 +92,38 @@ check "unknown plugin after -platform" "${session[@]}" DISPLAY="$good" "$program
   '"bogus" \(named by -platform\)'
 check "too few colours" "${session[@]}" DISPLAY="$few_colours" "$program" -- \
   "the display \"$few_colours\" shows only 256 colours \\(8-bit\\)" 'depth of 16 or 24'
+
+# Every spelling that selects X gets the same guards: the platform's name in
+# capitals, with options, in a fallback list (Wayland first, with no
+# compositor, as a Wayland session's setting has it on a machine whose
+# compositor is gone), by -platform.
+spellings=("QT_QPA_PLATFORM=XCB" "QT_QPA_PLATFORM=xcb:foo=bar" "QT_QPA_PLATFORM=wayland;xcb"
+           "WAYLAND_DISPLAY=wayland-gone XDG_SESSION_TYPE=wayland" "-platform wayland;xcb")
+for spelling in "${spellings[@]}"; do
+  env_part=() arg_part=()
+  if [[ "$spelling" == -platform* ]]; then arg_part=(-platform "${spelling#-platform }"); else read -ra env_part <<<"$spelling"; fi
+  check "too few colours, $spelling" "${session[@]}" DISPLAY="$few_colours" "${env_part[@]}" "$program" "${arg_part[@]}" -- \
+    "the display \"$few_colours\" shows only 256 colours \\(8-bit\\)"
+  check "no X server, $spelling" "${session[@]}" DISPLAY="$no_server" "${env_part[@]}" "$program" "${arg_part[@]}" -- \
+    "no X server answers on the display \"$no_server\""
+done
+
+# Wayland: no compositor where WAYLAND_DISPLAY points and no X display; a
+# Wayland session without X whose Qt lacks its Wayland plugin (hidden in a
+# mount namespace of its own) is told to install it.
+check "no Wayland compositor" "${session[@]}" -u DISPLAY WAYLAND_DISPLAY=wayland-gone "$program" -- \
+  'no Wayland compositor answers on the display "wayland-gone"' 'set WAYLAND_DISPLAY'
+check "no Wayland compositor, QT_QPA_PLATFORM=wayland" "${session[@]}" -u DISPLAY QT_QPA_PLATFORM=wayland "$program" -- \
+  'no Wayland compositor answers on the display "wayland-0"'
+without_plugin="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/without_wayland_plugin.sh"
+if bash "$without_plugin" true 2>/dev/null; then
+  : >"$XDG_RUNTIME_DIR/wayland-up"  # a socket need not answer: the plugin is missing first
+  check "Wayland session without the plugin or X" bash "$without_plugin" "${session[@]}" -u DISPLAY \
+    WAYLAND_DISPLAY=wayland-up XDG_SESSION_TYPE=wayland "$program" -- \
+    'this Wayland session \(WAYLAND_DISPLAY="wayland-up"\) has no X display' 'install the package qt6-wayland'
+else
+  echo "skip (Wayland session without the plugin): no private mount namespace here"
+fi
 
 check "too few file descriptors (ulimit -n 8)" bash -c 'ulimit -n 8 && exec "$@"' - \
   "${session[@]}" DISPLAY="$good" "$program" -- 'too few file descriptors to start; the process may have only 8 open files \(ulimit -n\)'

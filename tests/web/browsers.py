@@ -94,6 +94,16 @@ class Browser:
     def engine_errors(self):
         return []
 
+    def frame(self, element):
+        """Scripts and reads go into the frame of this iframe element from
+        now on (None: back to the top page)."""
+        raise NotImplementedError
+
+    def zoom(self, full=1, text=1):
+        """The browser's zoom of the page and its text-only zoom, as a pupil
+        sets them on the open page; False where the engine cannot."""
+        return False
+
     def close(self):
         pass
 
@@ -173,6 +183,12 @@ class SeleniumBrowser(Browser):
     def get(self, url):
         self.driver.get(url)
 
+    def frame(self, element):
+        if element is None:
+            self.driver.switch_to.default_content()
+        else:
+            self.driver.switch_to.frame(element)
+
     def role_and_name(self, element):
         """The role and the accessible name that the engine computes."""
         return element.aria_role, element.accessible_name
@@ -201,10 +217,10 @@ class SeleniumBrowser(Browser):
 class Chromium(SeleniumBrowser):
     name = 'chromium'
 
-    def __init__(self, work):
+    def __init__(self, work, prefs=None):
         from chromium import chromium_driver
         self.profile = tempfile.mkdtemp(prefix='velmora-chromium-', dir=work)
-        self.driver = chromium_driver(self.profile, {'goog:loggingPrefs': {'browser': 'ALL'}})
+        self.driver = chromium_driver(self.profile, {'goog:loggingPrefs': {'browser': 'ALL'}}, prefs=prefs)
 
     def viewport(self, width, height):
         # The viewport itself, as a device of that size has it.
@@ -439,6 +455,26 @@ class Firefox(Browser):
         self.window = (width, height)
         self.command('WebDriver:SetWindowRect', {'width': width, 'height': height})
 
+    def frame(self, element):
+        if element is None:
+            self.command('WebDriver:SwitchToFrame', {})
+        else:
+            self.command('WebDriver:SwitchToFrame', {'element': element.id})
+
+    def chrome_js(self, script, *args):
+        """A script in the browser's own (chrome) context."""
+        self.command('Marionette:SetContext', {'value': 'chrome'})
+        try:
+            return self.command('WebDriver:ExecuteScript', {'script': script, 'args': list(args)})
+        finally:
+            self.command('Marionette:SetContext', {'value': 'content'})
+
+    def zoom(self, full=1, text=1):
+        self.chrome_js('var c = gBrowser.selectedBrowser.browsingContext; c.fullZoom = arguments[0];'
+                       ' c.textZoom = arguments[1];', full, text)
+        time.sleep(0.5)
+        return True
+
     def device_ratio(self, ratio):
         # The ratio of a headless Firefox is its preference, set from the
         # browser's own (chrome) context; the viewport keeps its CSS size.
@@ -519,9 +555,27 @@ def font_config(work, files):
     return conf
 
 
-def open_browser(engine, work, ratio=1):
+# Chromium's zoom and text settings are its profile's preferences, read
+# when it starts: a zoom level is log(zoom) / log(1.2).
+def chromium_prefs(full=1, minimum_font=0, default_font=0):
+    import math
+    prefs = {}
+    if default_font:  # Settings -> Appearance -> Font size (Very large: 24)
+        prefs['webkit.webprefs.default_font_size'] = default_font
+    if full != 1:
+        prefs['partition'] = {'default_zoom_level': {'x': math.log(full) / math.log(1.2)}}
+    if minimum_font:
+        prefs['webkit.webprefs.minimum_font_size'] = minimum_font
+    return prefs
+
+
+def open_browser(engine, work, ratio=1, prefs=None):
     """The browser; at a pixel ratio other than 1 only where the engine fixes
-    it for its run (device_ratio sets it in the others)."""
-    browser = ENGINES[engine](work, ratio) if ratio != 1 else ENGINES[engine](work)
+    it for its run (device_ratio sets it in the others); prefs: Chromium's
+    preferences at its start (chromium_prefs)."""
+    if prefs:
+        browser = Chromium(work, prefs)
+    else:
+        browser = ENGINES[engine](work, ratio) if ratio != 1 else ENGINES[engine](work)
     browser.set_window(1280, 1024)
     return browser

@@ -30,16 +30,20 @@ def chromium_path():
     return os.environ.get('VELMORA_CHROMIUM') or '/usr/bin/chromium'
 
 
-def chromium_driver(profile, capabilities=None, language=None):
+def chromium_driver(profile, capabilities=None, language=None, prefs=None):
     """A driven Chromium with its profile in the given directory; capabilities
     (name: value) are set on its options; language (e.g. 'ar-EG') replaces
-    the Japanese of FLAGS, for the browser and the pages it asks for."""
+    the Japanese of FLAGS, for the browser and the pages it asks for; prefs
+    are the profile's preferences (a zoom level, a minimum font size)."""
     options = webdriver.ChromeOptions()
     options.binary_location = chromium_path()
     for flag in FLAGS + ('--user-data-dir=' + profile,):
         options.add_argument('--lang=' + language if language and flag.startswith('--lang=') else flag)
+    prefs = dict(prefs or {})
     if language:
-        options.add_experimental_option('prefs', {'intl.accept_languages': language})
+        prefs['intl.accept_languages'] = language
+    if prefs:
+        options.add_experimental_option('prefs', prefs)
     if os.geteuid() == 0:
         options.add_argument('--no-sandbox')  # Chromium's sandbox refuses to run as root
     for name, value in (capabilities or {}).items():

@@ -76,8 +76,8 @@ class Page:
 # Each text's own box (the range around its characters, or for a field a
 # copy of its text in its font) against the box its control gives it: the
 # control's content box, inside every panel around it.
-TEXTS_IN_BOXES = """
-var out = [], client = document.getElementById('velmora-client');
+TEXT_BOXES = """
+var client = document.getElementById('velmora-client');
 function box(el) {
   var r = el.getBoundingClientRect(), s = getComputedStyle(el);
   var scale = r.width / el.offsetWidth;
@@ -101,7 +101,9 @@ function textRect(el) {
   }
   var copy = document.createElement('span'), s = getComputedStyle(el);
   copy.textContent = el.value;
-  copy.style.font = s.font;
+  // The font as the page sets it (the computed one holds a text zoom already).
+  copy.style.font = el.style.font || s.font;
+  copy.style.zoom = s.zoom;
   copy.style.whiteSpace = 'pre';
   copy.style.position = 'absolute';
   el.parentElement.appendChild(copy);
@@ -111,18 +113,85 @@ function textRect(el) {
   return {left: b.left, top: (b.top + b.bottom - r.height * scale) / 2, right: b.left + r.width * scale,
           bottom: (b.top + b.bottom + r.height * scale) / 2, width: r.width};
 }
+function texts() {
+  return Array.prototype.filter.call(client.querySelectorAll('.label, .button, input[type=text], .edit.spin'), function (el) {
+    return (el.tagName === 'INPUT' ? el.value : el.textContent).trim();
+  });
+}
+"""
+TEXTS_IN_BOXES = TEXT_BOXES + """
+var out = [];
 client.querySelectorAll('.label, .button, input[type=text], .edit.spin').forEach(function (el) {
   var text = el.tagName === 'INPUT' ? el.value : el.textContent;
   if (!text.trim()) return;
   // Half a pixel across; a pixel down, as Firefox rounds the face's ascent
-  // and descent up each to whole pixels (13 px of IPAPGothic: 11.44 + 1.56).
-  var t = textRect(el), b = clip(el, box(el)), across = 0.5, down = 1.01;
+  // and descent up each to whole pixels (13 px of IPAPGothic: 11.44 + 1.56);
+  // as much more as the window is enlarged.
+  var k = Math.max(1, document.getElementById('velmora-window').getBoundingClientRect().width / 870);
+  var t = textRect(el), b = clip(el, box(el)), across = 0.5 * k, down = 1.01 * k;
   if (t.left < b.left - across || t.right > b.right + across || t.top < b.top - down || t.bottom > b.bottom + down)
     out.push(text + ': text ' + [t.left, t.top, t.right, t.bottom].map(Math.round) + ' box ' +
              [b.left, b.top, b.right, b.bottom].map(Math.round));
 });
 return out;
 """
+
+
+# The ink of each text: a copy of it in its font, unclipped, with room
+# around it, on white while the window is hidden; the screenshot then shows
+# where its glyphs reach from the text's origin, which must lie inside the
+# box the text has in the window.
+INK_COPIES = TEXT_BOXES + """
+var out = [], copies = document.createElement('div');
+copies.id = 'velmora-ink';
+copies.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;background:#fff;z-index:100';
+texts().forEach(function (el, i) {
+  var s = getComputedStyle(el), t = textRect(el), b = clip(el, box(el));
+  var copy = document.createElement('span');
+  copy.textContent = el.tagName === 'INPUT' ? el.value : el.textContent;
+  copy.style.cssText = 'position:absolute;white-space:pre;color:#000;line-height:normal';
+  copy.style.font = el.style.font || s.font;
+  copy.style.left = (20 + (i % 2) * 620) + 'px';
+  copy.style.top = (20 + Math.floor(i / 2) * 48) + 'px';
+  copies.appendChild(copy);
+  out.push({text: copy.textContent, box: [b.left - t.left, b.top - t.top, b.right - t.left, b.bottom - t.top], copy: copy});
+});
+document.body.appendChild(copies);
+return out.map(function (o) {
+  var r = o.copy.getBoundingClientRect();
+  return {text: o.text, box: o.box, copy: [r.left, r.top, r.right, r.bottom]};
+});
+"""
+
+
+def check_ink(page, browser, ratio):
+    """At a device pixel ratio, no text's ink reaches beyond its box."""
+    from page_tests import decode_png
+    copies = page.js(INK_COPIES)
+    try:
+        page.js("return new Promise(function (done) { requestAnimationFrame(function () {"
+                " requestAnimationFrame(function () { done(true); }); }); });")
+        time.sleep(0.2)
+        width, height, rows = decode_png(browser.screenshot_png())
+    finally:
+        page.js("document.getElementById('velmora-ink').remove();")
+    cut = []
+    for c in copies:
+        # The copy's room: 24 CSS pixels around it, in device pixels.
+        x0, y0 = int((c['copy'][0] - 24) * ratio), int((c['copy'][1] - 24) * ratio)
+        x1, y1 = int((c['copy'][2] + 24) * ratio), int((c['copy'][3] + 24) * ratio)
+        ink = [(x, y) for y in range(max(0, y0), min(height, y1)) for x in range(max(0, x0), min(width, x1))
+               if min(rows[y][3 * x:3 * x + 3]) < 224]
+        check(ink, '%s: no ink for %r' % (ratio, c['text']))
+        left = min(x for x, _ in ink) / ratio - c['copy'][0]
+        right = (max(x for x, _ in ink) + 1) / ratio - c['copy'][0]
+        top = min(y for _, y in ink) / ratio - c['copy'][1]
+        bottom = (max(y for _, y in ink) + 1) / ratio - c['copy'][1]
+        b, slack = c['box'], 1 / ratio  # one device pixel of rounding
+        if left < b[0] - slack or right > b[2] + slack or top < b[1] - slack or bottom > b[3] + slack:
+            cut.append('%s: ink %s box %s' % (c['text'], [round(v, 1) for v in (left, top, right, bottom)],
+                                              [round(v, 1) for v in b]))
+    check(not cut, 'at %s device pixels to the pixel, ink outside its box: %s' % (ratio, cut))
 
 
 def check_texts(page, where):
@@ -175,6 +244,17 @@ def run(args, browser, page, reference):
     check_texts(page, 'at the start')
     reference.compare('start', page)
     check_fit(page, browser, args.shots, '%s-%s' % (args.engine, args.fonts))
+    # Windows laptops at 125 % and 150 %: Firefox sets its text on other
+    # pixel boundaries there; the ink is what the pupil sees.
+    ratios = (1, 1.25, 1.5) if args.engine == 'firefox' else (1,)
+    for ratio in ratios:
+        if ratio != 1:
+            browser.device_ratio(ratio)
+            page.open(url)
+        check_ink(page, browser, ratio)
+    if len(ratios) > 1:
+        browser.device_ratio(1)
+        page.open(url)
 
     # No selection: a double click on the task and a drag across it.
     task = page.rect("Array.from(document.querySelectorAll('.label')).find(l => l.textContent.indexOf('カーテンレール') === 0)")

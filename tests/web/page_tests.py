@@ -685,6 +685,340 @@ def test_offline(args, page):
     wait_for(lambda: page.message() == FINISHED, 5, 'a run offline')
 
 
+# ---- where a school puts the page, at the size a pupil needs ----------------
+
+def window_rect(page):
+    """The window's rectangle on the page, in CSS pixels, and the device
+    pixels to a CSS pixel."""
+    return page.js("var r = document.getElementById('velmora-window').getBoundingClientRect();"
+                   "return [r.left, r.top, r.width, r.height, window.devicePixelRatio];")
+
+
+def texts_outside(page):
+    from engine_tests import TEXTS_IN_BOXES
+    return page.js(TEXTS_IN_BOXES)
+
+
+def larger_page(args, page, where, full=1, text=1, minimum_font=0, default_font=0, measure=lambda: None):
+    """The page at a browser zoom or with larger text, on a 1366 x 768
+    screen: Firefox zoomed on the open page as a pupil does it, Chromium
+    started with the setting in its profile. Returns the window's rectangle
+    at 100 % and now."""
+    if page.engine == 'chromium' and getattr(page.b, 'prefs', None):
+        page.b.close()
+        page.b = open_browser('chromium', args.work)
+    page.b.set_window(1366, 768)
+    page.open(page.url)
+    time.sleep(0.3)
+    before = window_rect(page)
+    measured = measure()
+    if page.engine == 'chromium':
+        from browsers import chromium_prefs
+        page.b.close()
+        page.b = open_browser('chromium', args.work, prefs=chromium_prefs(full, minimum_font, default_font))
+        page.b.prefs = True
+        page.b.set_window(1366, 768)
+        page.open(page.url)
+    else:
+        check(page.b.zoom(full, text), 'no zoom in %s' % page.engine)
+    wait_for(lambda: abs(window_rect(page)[2] * window_rect(page)[4] - before[2] * before[4]) > 10, 5,
+             '%s: the window to change its size' % where)
+    time.sleep(0.3)
+    return before, window_rect(page), measured
+
+
+def check_lesson_at_size(page, where):
+    """Every text inside its box, the page scrolls to the rest of the
+    window, and the lesson runs from the keyboard."""
+    outside = texts_outside(page)
+    check(not outside, '%s: texts outside their boxes: %s' % (where, outside))
+    scrolls = page.js("var d = document.documentElement; return [d.scrollWidth > d.clientWidth, d.scrollHeight > d.clientHeight];")
+    check(any(scrolls), '%s: the window is larger than the viewport, but the page does not scroll: %s' % (where, scrolls))
+    check(page.js('return document.activeElement;') == page.slider(), '%s: the slider has the focus' % where)
+    check(page.js('return [window.scrollX, window.scrollY];') == [0, 0], '%s: the page opened scrolled' % where)
+    # The thumb dragged from 0 to 40 (4 window pixels a step, at the
+    # window's scale), scrolled to first.
+    k = window_rect(page)[2] / 870
+    page.js("window.scrollTo(0, document.querySelector('.trackbar').getBoundingClientRect().top - 100);")
+    left, top = page.js("var r = document.querySelector('.trackbar').getBoundingClientRect(); return [r.left, r.top];")
+    page.b.drag(left + 12 * k, top + 20 * k, left + (12 + 160) * k, top + 20 * k)
+    wait_for(lambda: page.value(page.position_field()) == '40', 5,
+             '%s: a drag to 40, not %s' % (where, page.value(page.position_field())))
+    page.keys(Keys.END)
+    wait_for(lambda: page.value(page.position_field()) == '200', 5, '%s: the mark 200' % where)
+    page.b.chord(Keys.SHIFT, Keys.TAB)  # round to the start button, which the page scrolls to
+    check(page.js('return document.activeElement;') == page.button('実験スタート'), '%s: Shift+Tab' % where)
+    page.keys(Keys.SPACE)
+    wait_for(lambda: page.message() == FINISHED, 8, '%s: the end of the run' % where)
+
+
+def test_zoom(args, page):
+    """Browser zoom enlarges the window: at 200 % on a 1366 x 768 screen it
+    is shown at least 1.8 times as large as at 100 % (in device pixels), the
+    page scrolls to the rest, and the picture stays the same."""
+    reference = Reference(args, [('start', '0', 1)])
+    before, after, _ = larger_page(args, page, 'at 200 %', full=2)
+    grown = after[2] * after[4] / (before[2] * before[4])
+    print('%s: the window %.0f device pixels wide at 100 %%, %.0f at 200 %%: %.2fx'
+          % (page.engine, before[2] * before[4], after[2] * after[4], grown))
+    check(after[4] == 2 * before[4], 'not zoomed: %s' % after[4])
+    check(grown >= 1.8, 'at 200 %% the window is %.2f times its size at 100 %%' % grown)
+    reference.compare('start', page)
+    check_lesson_at_size(page, 'at 200 %')
+
+
+def test_text_size(args, page):
+    """Larger text (Chromium's minimum font size of 24 px and its font size
+    "Very large", Firefox's text zoom of 200 %) enlarges the whole window by
+    the factor of its smallest text, so that no text is cut; the picture
+    stays the same."""
+    reference = Reference(args, [('start', '0', 1)])
+    cases = {'chromium': [('minimum font size 24 px', {'minimum_font': 24}, 2),
+                          ('font size Very large', {'default_font': 24}, 1.5)],
+             'firefox': [('text zoom 200 %', {'text': 2}, 2)]}[page.engine]
+    # The task's 【課題】, set as large as the window.
+    task = lambda: page.js("var l = Array.from(document.querySelectorAll('.label')).find(e => e.textContent === '【課題】');"
+                           "var r = document.createRange(); r.selectNodeContents(l); return r.getBoundingClientRect().width;")
+    for where, setting, factor in cases:
+        before, after, task_before = larger_page(args, page, where, measure=task, **setting)
+        print('%s, %s: the window %.0f x %.0f CSS pixels, %.0f x %.0f before: %.2fx'
+              % (page.engine, where, after[2], after[3], before[2], before[3], after[2] / before[2]))
+        check(abs(after[2] - factor * 870) < 2 and abs(after[3] - factor * 640) < 2, '%s: the window is %s' % (where, after))
+        # (A face's hinting makes a text at 16 px a little narrower than half of
+        # it at 32.)
+        check(abs(task() / task_before - factor) < 0.06, '%s: 【課題】 is %.1f pixels wide, not %.1f times its %.1f'
+              % (where, task(), factor, task_before))
+        reference.compare('start', page)
+        check_lesson_at_size(page, where)
+
+
+def hit(page, x, y):
+    return page.js("var e = document.elementFromPoint(arguments[0], arguments[1]);"
+                   "return e ? (e.getAttribute('aria-label') || e.textContent || e.className) : null;", x, y)
+
+
+def test_touch_areas(args, page):
+    """The spinner's arrows answer a finger over 24 x 24 CSS pixels as
+    shown, where the window is scaled down (an iPad upright, an iPad mini),
+    and nothing drawn moves: the up arrow from its lower left corner up and
+    right, the down arrow from its upper left corner down and right."""
+    for width, height in ((810, 1080), (768, 1024)):
+        view = page.b.viewport(width, height)
+        page.js('window.dispatchEvent(new Event("resize"));')
+        time.sleep(0.2)
+        where = 'at %dx%d' % tuple(view)
+        scale = window_rect(page)[2] / 870
+        check(scale < 1, '%s the window is not scaled down' % where)
+        up, down = page.button('増やす'), page.button('減らす')
+        rects = [page.js("var r = arguments[0].getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom];", b)
+                 for b in (up, down)]
+        # Drawn as the layout has them: each arrow 17 x 12 window pixels, scaled.
+        for r in rects:
+            check(abs((r[2] - r[0]) - 17 * scale) < 0.5 and abs((r[3] - r[1]) - 12 * scale) < 0.5,
+                  '%s an arrow is drawn at %s' % (where, r))
+        for caption, r, dy in (('増やす', rects[0], -1), ('減らす', rects[1], 1)):
+            corner_y = r[3] if dy < 0 else r[1]
+            # (A point is hit-tested to a whole pixel: a pixel in from each edge.)
+            for fx, fy in ((1, 1), (23, 1), (1, 23), (23, 23), (22.5, 6)):
+                x, y = r[0] + fx, corner_y + dy * fy
+                got = hit(page, x, y)
+                check(got == caption, '%s: %.1f, %.1f CSS pixels from the corner of %s hit %r'
+                      % (where, fx, fy, caption, got))
+        # The slider answers a finger on the whole control, above and below
+        # its drawn track too: a press right of the thumb pages by 2.
+        track = page.js("var t = document.querySelector('.trackbar').getBoundingClientRect(),"
+                        " i = document.querySelector('input[type=range]').getBoundingClientRect();"
+                        " return [t.left, t.top, t.bottom, i.top, i.bottom];")
+        check(track[2] - track[1] >= 24, '%s the slider is %.1f CSS pixels high' % (where, track[2] - track[1]))
+        # (Its bottom row lies over the scale's labels: three pixels up, between two.)
+        for y in (track[1] + 1, track[2] - 3):
+            check(not track[3] <= y <= track[4], 'the point is on the drawn track')
+            before = int(page.value(page.position_field()))
+            page.b.click(track[0] + 520 * scale, y)
+            wait_for(lambda: page.value(page.position_field()) == str(before + 2), 3,
+                     '%s: a press on the slider at %.1f, not on its track: %s' % (where, y, page.value(page.position_field())))
+        # A finger 22.5 CSS pixels right of the up arrow's left edge.
+        before = page.value(page.time_field())
+        page.b.click(rects[0][0] + 22.5, rects[0][3] - 3)
+        wait_for(lambda: page.value(page.time_field()) != before, 3, '%s: the press beside the up arrow' % where)
+    page.b.viewport(1280, 1024)
+
+
+def ring_colour():
+    """The desktop's focus ring: its colour (platform/qt/focus_ring.cpp) and
+    width (the high-contrast table's, the same in either scheme)."""
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'platform')
+    import re
+    with open(os.path.join(root, 'qt', 'focus_ring.cpp')) as f:
+        colour = int(re.search(r'kRingColour = 0x([0-9A-Fa-f]{6})', f.read()).group(1), 16)
+    with open(os.path.join(root, 'high_contrast.h')) as f:
+        width = int(re.search(r'kHighContrastRingWidth = (\d+)', f.read()).group(1))
+    return bytes([colour >> 16, (colour >> 8) & 0xFF, colour & 0xFF]), width
+
+
+def luminance(rgb):
+    lin = [c / 255 / 12.92 if c / 255 <= 0.04045 else ((c / 255 + 0.055) / 1.055) ** 2.4 for c in rgb]
+    return 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2]
+
+
+def contrast(a, b):
+    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
+def test_look(args, page):
+    """The focus ring and the controls' outlines as the desktop draws them,
+    read from the screen: a ring of the desktop's colour and width around
+    each of the five controls that Tab reaches, and every outline (buttons,
+    fields, arrows, the slider's track) at 3:1 or more against the face."""
+    ring, width = ring_colour()
+    face = bytes([0xF0, 0xF0, 0xF0])
+    order = [page.slider(), page.button('終了'), page.time_field(), page.position_field(), page.button('実験スタート')]
+
+    def screen():
+        page.js("return new Promise(function (done) { requestAnimationFrame(function () {"
+                " requestAnimationFrame(function () { done(true); }); }); });")
+        time.sleep(0.2)
+        return decode_png(page.b.screenshot_png())[2]
+
+    def pixel(rows, x, y):
+        return rows[int(y)][3 * int(x):3 * int(x) + 3]
+
+    page.keys(Keys.TAB, Keys.TAB, Keys.TAB, Keys.TAB, Keys.TAB)  # round to the slider, by the keyboard
+    for step, control in enumerate(order):
+        check(page.js('return document.activeElement;') == control, 'Tab %d reached another control' % step)
+        r = page.js("var r = arguments[0].getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom];", control)
+        rows = screen()
+        mid = (r[1] + r[3]) / 2
+        for i in range(1, width + 1):
+            for x, y in ((r[0] - i, mid), (r[2] - 1 + i, mid), ((r[0] + r[2]) / 2, r[1] - i)):
+                got = pixel(rows, x, y)
+                check(got == ring, '%s: the ring at %d, %d is %s, not %s' % (describe(page, control), x, y, got.hex(), ring.hex()))
+        page.keys(Keys.TAB)
+    # The outlines, with the focus on the slider (whose ring is apart).
+    rows = screen()
+    for caption in ('終了', '実験スタート', '増やす', '減らす'):
+        r = page.button_rect(caption) if False else page.js(
+            "var b = Array.from(document.querySelectorAll('button')).find(b => b.textContent === arguments[0] ||"
+            " b.getAttribute('aria-label') === arguments[0]); var r = b.getBoundingClientRect();"
+            " return [r.left, r.top, r.right, r.bottom];", caption)
+        edge = pixel(rows, r[0], (r[1] + r[3]) / 2)
+        check(contrast(edge, face) >= 3, '%s: its outline %s is %.2f:1 against the face' % (caption, edge.hex(), contrast(edge, face)))
+    for field in (page.position_field(), page.time_field()):
+        r = page.js("var r = arguments[0].getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom];", field)
+        edge = pixel(rows, r[0], (r[1] + r[3]) / 2)
+        check(contrast(edge, face) >= 3, 'a field\'s outline %s is %.2f:1' % (edge.hex(), contrast(edge, face)))
+    # The track's upper edge, between two ticks and right of the thumb.
+    r = page.js("var r = document.querySelector('input[type=range]').getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom];")
+    x, y = r[0] + 62, r[1]
+    while pixel(rows, x, y) == face and y < r[3]:
+        y += 1
+    edge = pixel(rows, x, y)
+    check(y < r[3] and contrast(edge, face) >= 3, 'the track\'s edge %s is %.2f:1 against the face' % (edge.hex(), contrast(edge, face)))
+
+
+# The host pages of the embedding test: a field with the focus, a link
+# before and after the frame, the lesson in a frame from another origin.
+HOST = """<!doctype html><html lang="ja"><head><meta charset="utf-8"><title>host</title><link rel="icon" href="data:,"></head><body>
+<p><input id="search" aria-label="検索"> <a id="before" href="#before">前へ</a></p>
+<iframe id="lesson" src="%(src)s" %(sandbox)s width="900" height="700" title="Velmora"
+        onload="window.lessonLoaded = true"></iframe>
+<p><a id="after" href="#after">次へ</a></p>
+<script>document.getElementById('search').focus();</script>
+</body></html>
+"""
+SANDBOXES = {'plain': '', 'sandboxed': 'sandbox="allow-scripts"',
+             'sandboxed, same origin': 'sandbox="allow-scripts allow-same-origin"'}
+
+
+def test_embedded(args, page):
+    """The single file and the folder for a web server in a frame from
+    another origin (two local servers), plain and sandboxed: each starts,
+    says nothing alarming, leaves the host page its focus at load; Tab and
+    Shift+Tab come into the frame and go out of it again; 終了 ends it."""
+    web_tree = os.path.dirname(os.path.abspath(args.page))
+    host_dir = os.path.join(args.work, 'host')
+    os.makedirs(host_dir, exist_ok=True)
+    lesson, _ = serve(web_tree)
+    host, _ = serve(host_dir)
+    top = lambda script: page.b.js(script)
+    try:
+        for target in ('/' + os.path.basename(args.page), '/site/'):
+            for name, sandbox in SANDBOXES.items():
+                where = '%s in a %s frame' % (target, name)
+                with open(os.path.join(host_dir, 'host.html'), 'w', encoding='utf-8') as f:
+                    f.write(HOST % {'src': 'http://127.0.0.1:%d%s' % (lesson.server_port, target), 'sandbox': sandbox})
+                page.b.frame(None)
+                page.b.get('http://127.0.0.1:%d/host.html' % host.server_port)
+                # The host keeps its focus and its keys while the lesson loads
+                # and starts (read from the host alone: a driver that goes
+                # into a frame may give it the focus).
+                wait_for(lambda: top("return window.lessonLoaded === true;"), 20, '%s: the frame loads' % where)
+                time.sleep(2)
+                check(top("return document.activeElement.id;") == 'search', '%s: the host lost its focus at load: %s'
+                      % (where, top("return document.activeElement.id || document.activeElement.tagName;")))
+                page.keys('a', Keys.ARROW_RIGHT)
+                check(top("return document.getElementById('search').value;") == 'a', '%s: keys missed the host' % where)
+                frame = top("return document.getElementById('lesson');")
+                page.b.frame(frame)
+                wait_for(lambda: page.js("var w = document.getElementById('velmora-window'); return !!w && !w.hidden;"),
+                         20, '%s: the window' % where)
+                check(page.message() == PLACING, '%s: the message line says %r' % (where, page.message()))
+                page.b.collect_errors()
+                time.sleep(0.5)
+                errors = page.b.errors()
+                check(not errors, '%s: errors: %s' % (where, errors))
+                slider, start = page.slider(), page.button('実験スタート')
+                check(page.js('return document.activeElement === document.body;') and
+                      page.value(page.position_field()) == '0', '%s: a control in the frame took the focus at load' % where)
+                page.b.frame(None)
+                # In by Tab, out by Tab after the last control, and back.
+                top("document.getElementById('before').focus();")
+                page.keys(Keys.TAB)
+                # (The focus crosses into the frame's process: waited for.)
+                wait_for(lambda: top("return document.activeElement.id;") == 'lesson', 5, '%s: Tab into the frame' % where)
+                page.b.frame(frame)
+                wait_for(lambda: page.js('return document.activeElement;') == slider, 5, '%s: Tab into the frame, to the slider'
+                         % where)
+                page.keys(Keys.ARROW_RIGHT)
+                wait_for(lambda: page.value(page.position_field()) == '1', 3, '%s: the slider by the keyboard' % where)
+                page.keys(Keys.TAB, Keys.TAB, Keys.TAB, Keys.TAB)
+                check(page.js('return document.activeElement;') == start, '%s: four Tabs on, not the start button' % where)
+                page.keys(Keys.TAB)
+                page.b.frame(None)
+                wait_for(lambda: top("return document.activeElement.id;") == 'after', 5, '%s: Tab on the last control out of'
+                         ' the frame, not %s' % (where, top("return document.activeElement.id || document.activeElement.tagName;")))
+                page.b.chord(Keys.SHIFT, Keys.TAB)
+                page.b.frame(frame)
+                wait_for(lambda: page.js('return document.activeElement;') == start, 5, '%s: Shift+Tab back to the start button'
+                         % where)
+                for _ in range(4):
+                    page.b.chord(Keys.SHIFT, Keys.TAB)
+                check(page.js('return document.activeElement;') == slider, '%s: four Shift+Tabs back, not the slider' % where)
+                page.b.chord(Keys.SHIFT, Keys.TAB)
+                page.b.frame(None)
+                wait_for(lambda: top("return document.activeElement.id;") == 'before', 5, '%s: Shift+Tab on the first control'
+                         ' out of the frame' % where)
+                if name == 'sandboxed':
+                    # 終了 (the second control, by the keyboard from the host's
+                    # link) ends the program in the frame; the host page stays.
+                    page.keys(Keys.TAB)
+                    page.b.frame(frame)
+                    wait_for(lambda: page.js('return document.activeElement;') == slider, 5, '%s: Tab in again' % where)
+                    page.keys(Keys.TAB)
+                    wait_for(lambda: page.js('return document.activeElement;') == page.button('終了'), 5, '%s: Tab to 終了' % where)
+                    page.keys(Keys.SPACE)
+                    wait_for(lambda: page.js("var n = document.getElementById('velmora-ended'); return n && !n.hidden;"),
+                             3, '%s: the note that the program ended' % where)
+                    page.b.frame(None)
+                    check(top("return !!document.getElementById('after');"), '%s: the host page went' % where)
+    finally:
+        page.b.frame(None)
+        for server in (lesson, host):
+            server.shutdown()
+            server.server_close()
+
+
 TESTS = {name[5:]: f for name, f in globals().items() if name.startswith('test_')}
 
 

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     rgb.reserve(static_cast<std::size_t>(kWidth) * kHeight * 3);
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x) {
-        const std::uint32_t w = bitmap.Scanline(y)[x];
+        const std::uint32_t w = bitmap.WordAt(x, y);
         rgb.push_back(static_cast<unsigned char>(w >> 16));
         rgb.push_back(static_cast<unsigned char>(w >> 8));
         rgb.push_back(static_cast<unsigned char>(w));
