@@ -723,6 +723,18 @@ void AnnounceFor(const TControl& control, const QString& text) {
   announceOn(widget, QStringLiteral("announcement-") + ToQString(control.Name()), text);
 }
 
+QString AccessibleNameOf(QWidget* widget) {
+  if (!QAccessible::isActive() || !widget) return {};
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+  return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+void NotifyNameChangedSince(QWidget* widget, const QString& before) {
+  if (!QAccessible::isActive() || !widget || AccessibleNameOf(widget) == before) return;
+  QAccessibleEvent event(widget, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&event);
+}
+
 void NotifyValueChanged(QWidget* widget) {
   if (!QAccessible::isActive() || !widget) return;
   QList<QWidget*> changed{widget};

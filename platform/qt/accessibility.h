@@ -20,6 +20,12 @@ void RegisterAccessible(QWidget* widget, TControl* control);
 // Tell assistive technology that a text, or a value, that it reads changed.
 void NotifyTextChanged(QWidget* widget, const QString& before, const QString& after);
 void NotifyValueChanged(QWidget* widget);
+// The accessible name as a reader gets it now (empty while none listens), and
+// the name-changed event where it differs from BEFORE: a name made from
+// other state (the picture's tells where the ball is) changes without a
+// call that Qt would announce, and a reader that keeps names reads the old.
+QString AccessibleNameOf(QWidget* widget);
+void NotifyNameChangedSince(QWidget* widget, const QString& before);
 // Has a screen reader speak a status line's new text once, whatever has the
 // focus.
 void Announce(QWidget* widget, const QString& text);

@@ -69,9 +69,12 @@ void QtPeer::Show(TShown what) {
       NotifyTextChanged(widget_, before, widget_->accessibleName());
       break;
     }
-    case TShown::AccessibleDescription:
+    case TShown::AccessibleDescription: {
+      const QString name = AccessibleNameOf(widget_);
       widget_->setAccessibleDescription(ToQString(control_.AccessibleDescription()));
+      NotifyNameChangedSince(widget_, name);
       break;
+    }
     case TShown::Announcement: AnnounceFor(control_, ToQString(control_.Announcement())); break;
     case TShown::TabStop:
       if (auto* w = dynamic_cast<TWinControl*>(&control_))
