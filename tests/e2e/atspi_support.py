@@ -65,11 +65,16 @@ def descendants(root):
                 stack.append(child)
 
 
+# Every role's value, named after pyatspi's constant for it: "push button"
+# for ROLE_PUSH_BUTTON on every AT-SPI, where the name that AT-SPI itself
+# gives has changed (2.56 calls it "button").
+ROLE_NAMES = {int(value): constant[len("ROLE_"):].lower().replace("_", " ")
+              for constant, value in vars(pyatspi).items()
+              if constant.startswith("ROLE_") and isinstance(value, int)}
+
+
 def role_of(node):
-    """The node's role, named after its value (pyatspi's ROLE_ constant):
-    "push button" for ROLE_PUSH_BUTTON on every AT-SPI, where the name that
-    AT-SPI itself gives changed (2.56 calls it "button")."""
-    return str(node.getRole()).removeprefix("ROLE_").lower().replace("_", " ")
+    return ROLE_NAMES.get(int(node.getRole()), "unknown")
 
 
 def find_all(root, role, name=None):
