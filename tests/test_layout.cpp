@@ -173,11 +173,12 @@ TEST_F(Layout, EveryComponentSitsWhereTheLayoutPutsIt) {
     EXPECT_EQ(control->Font().Height, row.font.height);
     EXPECT_EQ(control->Font().Color, row.font.color);
     EXPECT_EQ(control->Font().Bold, row.font.bold);
-    // The face is asked for by the installed family that stands in for it.
-    EXPECT_EQ(w->font().family(), "IPAPGothic");
+    // Where the face is missing, the program's own copy of its stand-in
+    // draws it, whatever the machine has installed.
+    EXPECT_EQ(w->font().family(), "Velmora Gothic");
     EXPECT_EQ(w->font().pixelSize(), -row.font.height);
     EXPECT_EQ(w->font().bold(), row.font.bold);
-    EXPECT_EQ(QFontInfo(w->font()).family(), "IPAPGothic");
+    EXPECT_EQ(QFontInfo(w->font()).family(), "Velmora Gothic");
     EXPECT_EQ(control->Color(), row.color);
 
     auto* win = dynamic_cast<TWinControl*>(control);

@@ -1,5 +1,6 @@
 #include "platform/qt/desktop_fonts.h"
 
+#include <QByteArray>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -11,34 +12,55 @@
 #include <tuple>
 
 #include "platform/fonts.h"
+#include "platform/resources.h"
 #include "platform/qt/qt_bridge.h"
 
 namespace platform {
 
 namespace {
 
-const QStringList kStandIns{QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
-                            QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Sans Serif")};
+// The window's face under its other name (a face has its names in
+// several languages, and the font list shows the one of the session's).
+const QString kWindowFaceLatin = QStringLiteral("MS PGothic");
 
 struct WindowFace {
-  bool installed = false;  // the face itself, or a family that fontconfig gives for it
+  bool installed = false;  // the face itself, not a stand-in that fontconfig offers for it
   QString family;          // what the window's texts are drawn with
 };
 
-// Every question to the font database about a face that is not installed
-// runs a fontconfig substitution; the window's face is asked about once.
-// Each stand-in in turn is looked for in the list of families first, which
-// costs no substitution; only hasFamily knows a family under a name the list
-// does not show (in a Japanese session the list holds "IPA Pゴシック", not
-// "IPAPGothic"), so it is asked where the list does not have the name.
+// Adds an embedded face to the application's fonts (none where the program
+// holds no such face). Qt reads the bytes where they lie.
+void addCarriedFace(const char* resource) {
+  if (const auto bytes = FindResource(resource))
+    QFontDatabase::addApplicationFontFromData(
+        QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size())));
+}
+
+// The face counts as installed only under its own names, looked for in the
+// list of families, which runs no fontconfig substitution: fontconfig's
+// aliases offer a stand-in for it on most machines (VL PGothic, Noto Sans
+// CJK JP), whose metrics run the window's captions out of their boxes.
+//
+// Everywhere else the window is drawn with the carried face, the same
+// outlines, hinting and metrics as IPAPGothic, so that its pixels are the
+// same with any fonts of the machine. The face has no bold of its own, and
+// Qt's stand-in bold thickens a glyph by a 24th of the font's size before
+// the painter scales it to the screen (and not at all from 64 pixels up):
+// on a scaled screen (a device pixel ratio other than 1) the bold texts
+// come out nearly regular. There the carried bold face is added, whose
+// outlines are thickened as Qt's stand-in bold does at 1x, so that bold
+// keeps its weight at every scale; at 1x Qt's own stand-in draws the bold
+// texts, pixel for pixel as before. The ratio is the one at the start.
 const WindowFace& windowFace() {
   static const WindowFace face = [] {
-    const QString name = QString::fromUtf8(kWindowFace);
-    if (QFontDatabase::hasFamily(name)) return WindowFace{true, name};
+    // Added before the list of families is first read, the carried face
+    // joins the list as it is made.
+    addCarriedFace("VELMORA_GOTHIC");
+    if (!qFuzzyCompare(qGuiApp->devicePixelRatio(), 1.0)) addCarriedFace("VELMORA_GOTHIC_BOLD");
     const QStringList families = QFontDatabase::families();
-    for (const QString& standIn : kStandIns)
-      if (families.contains(standIn) || QFontDatabase::hasFamily(standIn)) return WindowFace{false, standIn};
-    return WindowFace{false, name};
+    for (const QString& name : {QString::fromUtf8(kWindowFace), kWindowFaceLatin})
+      if (families.contains(name, Qt::CaseInsensitive)) return WindowFace{true, name};
+    return WindowFace{false, QString::fromUtf8(kCarriedFace)};
   }();
   return face;
 }
@@ -46,8 +68,10 @@ const WindowFace& windowFace() {
 }  // namespace
 
 void InstallFontSubstitutions() {
-  if (windowFace().installed) return;
-  QFont::insertSubstitutions(QString::fromUtf8(kWindowFace), kStandIns);
+  // Text that asks for the window's face by name (a menu, a box) gets the
+  // same family.
+  if (!windowFace().installed)
+    QFont::insertSubstitution(QString::fromUtf8(kWindowFace), windowFace().family);
 }
 
 void InstallWindowFont() {
@@ -60,7 +84,7 @@ void InstallWindowFont() {
 QString FontFamily(const std::string& name) {
   // Asking Qt for a face that is not installed costs a failed lookup and a
   // sort of the fallbacks for every font made; the window's face is resolved
-  // to the installed family once instead. The result is the same family.
+  // to the family that draws it once instead.
   if (name.empty() || name == kWindowFace) return windowFace().family;
   return QString::fromStdString(name);
 }

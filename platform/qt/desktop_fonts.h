@@ -1,5 +1,6 @@
 #pragma once
-// The window's face on the desktop: its installed stand-in where it is missing.
+// The window's face on the desktop: the installed face where the machine has
+// it, otherwise the program's own copy of its stand-in.
 
 #include <QFont>
 #include <QString>
@@ -9,9 +10,15 @@
 
 namespace platform {
 
-// Makes the window's face resolve to IPAPGothic (then IPAGothic and the
-// desktop's sans serif) where it is missing. Safe to call more than once;
-// needs a QGuiApplication.
+// The family that the program carries and draws the window's texts with
+// where the window's face is not installed: the characters of the window
+// from IPAPGothic, under a name of this program's own.
+inline constexpr const char* kCarriedFace = "Velmora Gothic";
+
+// Makes the window's face resolve to the installed face where the machine
+// has it, and to the carried face everywhere else, whatever other fonts the
+// machine has (none included). Safe to call more than once; needs a
+// QGuiApplication.
 void InstallFontSubstitutions();
 
 // The Qt font of a control's font.
@@ -25,8 +32,8 @@ void InstallWindowFont();
 // its font and as its parent's font reaches it, with the same result.
 TPoint MeasureText(const TControlFont& font, const std::string& text);
 
-// The installed family that a font of this face is drawn with (the window's
-// face when the name is empty); the window's face is resolved once.
+// The family that a font of this face is drawn with (the window's face when
+// the name is empty); the window's face is resolved once.
 QString FontFamily(const std::string& name);
 
 }  // namespace platform

@@ -321,10 +321,11 @@ def address_space():
 reference = {}
 
 
-def lesson(locale, separator, limits=()):
+def lesson(locale, separator, limits=(), environment=None):
     def run():
         extra = {"LOCPATH": locales} if locale != "C" else {}
         extra.update(LANG=locale + ".UTF-8", LC_ALL=locale + ".UTF-8") if locale != "C" else extra.update(LC_ALL="C")
+        extra.update(environment() if environment else {})
         program_ = Program(shared_display, extra, limits)
         try:
             program_.find_window()
@@ -341,8 +342,10 @@ def lesson(locale, separator, limits=()):
             shot = wait_until(at_foot, 10)
             check(shot, "the run from 40 cm did not end with the ball at the foot")
             time.sleep(0.4 * patience)  # the end tick has drawn
-            shot = program_.shoot("after-%s.png" % locale)
-            if locale == "C":
+            reference["shots"] = reference.get("shots", 0) + 1  # each row's own file
+            shot = program_.shoot("after-%s-%d.png" % (locale, reference["shots"]))
+            is_reference = locale == "C" and not environment
+            if is_reference:
                 reference["shot"] = shot
             elif "shot" in reference:
                 differing = differing_pixels(reference["shot"], shot)
@@ -363,8 +366,47 @@ def lesson(locale, separator, limits=()):
             program_.kill()
         check(ending == ("exit", 0), "ended with %s %s after 終了; stderr: %s" % (ending + (lines,)))
         return "position %s, time %s, %s; exit 0" % (
-            position, time_text, "the window is the reference" if locale == "C" else "the same window as C's")
+            position, time_text, "the window is the reference" if is_reference else "the same window as C's")
     return run
+
+
+# ---- the machine's fonts ---------------------------------------------------------
+# A school machine may have any fonts, or none: each row gives the program a
+# private fontconfig configuration (FONTCONFIG_FILE) with only the row's font
+# files, and the desktop's own rules (hinting, antialiasing) as the machine
+# has them; the window after the lesson must be the C locale's with this
+# machine's fonts, pixel for pixel.
+FONT_ROWS = [
+    ("no font at all", []),
+    ("a Latin font only", ["/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"]),
+    ("Noto Sans CJK JP only", ["/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"]),
+    ("VL Gothic only", ["/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf",
+                        "/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf"]),
+]
+
+
+def font_set(label, files):
+    def environment():
+        directory = os.path.join(work, "fonts-" + re.sub(r"\W+", "-", label))
+        os.makedirs(os.path.join(directory, "files"), exist_ok=True)
+        for path in files:
+            check(os.path.exists(path), "%s is not installed" % path)
+            target = os.path.join(directory, "files", os.path.basename(path))
+            if not os.path.exists(target):
+                os.symlink(path, target)
+        config = os.path.join(directory, "fonts.conf")
+        with open(config, "w") as f:
+            f.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">\n<fontconfig>\n'
+                    '  <dir>%s</dir>\n  <cachedir>%s</cachedir>\n'
+                    '  <include ignore_missing="yes">/etc/fonts/conf.d</include>\n</fontconfig>\n'
+                    % (os.path.join(directory, "files"), os.path.join(directory, "cache")))
+        # No fonts of a user's own either (the rules read them from the home
+        # and the XDG folders).
+        home = os.path.join(directory, "home")
+        os.makedirs(home, exist_ok=True)
+        return {"FONTCONFIG_FILE": config, "HOME": home, "XDG_DATA_HOME": os.path.join(home, "data"),
+                "XDG_CONFIG_HOME": os.path.join(home, "config")}
+    return environment
 
 
 def make_locales(names):
@@ -405,6 +447,8 @@ try:
         row("ulimit -n 16: the lesson")(lesson("C", ".", [(resource.RLIMIT_NOFILE, 16)])),
     ]
     rows += [row("locale %s: the lesson" % name)(lesson(name, separator)) for name, separator in locale_rows]
+    rows += [row("fonts: %s" % label)(lesson("C", ".", environment=font_set(label, files)))
+             for label, files in FONT_ROWS]
     for go in rows:
         go()
 finally:
