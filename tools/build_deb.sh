@@ -83,8 +83,7 @@ git archive --format=tar --prefix="$source-$upstream/" "$ref" debian | tar -xf -
 # two changes that Debian 12's tools need:
 # Rules-Requires-Root: no, which its dpkg does not yet take as given, and a
 # note for its lintian, which predates the Static-Built-Using field that its
-# dpkg already writes (velmora-web keeps the field; velmora, whose dbgsym
-# package inherits it where no override reaches, goes without). The .changes carries both entries (-v) and the
+# dpkg already writes. The .changes carries both entries (-v) and the
 # upstream tarball (-sa), as a first backport's upload does.
 debbuildopts=()
 if [[ "$suite" == bookworm ]]; then
@@ -94,8 +93,7 @@ if [[ "$suite" == bookworm ]]; then
   { printf '%s (%s) bookworm-backports; urgency=medium\n\n' "$source" "$version"
     printf '  * Rebuild for bookworm-backports.\n'
     printf '  * Declare Rules-Requires-Root: no, the default of newer dpkg only.\n'
-    printf '  * Tell lintian 2.116 of the Static-Built-Using field, and leave it out\n'
-    printf '    of velmora, whose dbgsym package would inherit it.\n\n'
+    printf '  * Tell lintian 2.116 of the Static-Built-Using field.\n\n'
     printf ' -- %s  %s\n\n' "$(dpkg-parsechangelog -S Maintainer)" "$date"
     cat "$tree/debian/changelog"; } >"$tree/debian/changelog.new"
   mv "$tree/debian/changelog.new" "$tree/debian/changelog"
@@ -105,9 +103,6 @@ if [[ "$suite" == bookworm ]]; then
   for overrides in "$tree"/debian/*.lintian-overrides; do
     sed -i '/^# No bug asks for the package/,/^initial-upload-closes-no-bugs/d' "$overrides"
   done
-  # The program's dbgsym package inherits the field and can carry no
-  # override: the program names its font's source in Debian 13 and later.
-  sed -i '/^Static-Built-Using:$/{N;/[$]{font:Static-Built-Using}/d}' "$tree/debian/control"
   printf '\n%s\n%s\n%s\n' "# Debian 12's lintian (2.116) does not know the field yet; its dpkg writes it." \
     "# The field names the sources of the font and code that the page carries." \
     "unknown-field Static-Built-Using" >>"$tree/debian/velmora-web.lintian-overrides"
