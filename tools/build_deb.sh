@@ -104,7 +104,7 @@ if [[ "$suite" == bookworm ]]; then
     sed -i '/^# No bug asks for the package/,/^initial-upload-closes-no-bugs/d' "$overrides"
   done
   printf '\n%s\n%s\n%s\n' "# Debian 12's lintian (2.116) does not know the field yet; its dpkg writes it." \
-    "# The field names the sources of what the page is built from." \
+    "# The field names the sources of the font and code that the page carries." \
     "unknown-field Static-Built-Using" >>"$tree/debian/velmora-web.lintian-overrides"
   distribution=bookworm-backports
   debbuildopts=(--debbuildopt=-v0 --debbuildopt=-sa)
