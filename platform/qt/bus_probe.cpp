@@ -331,16 +331,16 @@ BusVerdict ProbeAccessibilityBuses(std::chrono::milliseconds limit) {
   if (session && *session) {
     const SessionAnswer answer = askSessionBus(session, Clock::now() + limit);
     if (answer.answer == Answer::Silent)
-      return {true, std::string("velmora: the session bus (DBUS_SESSION_BUS_ADDRESS) does not answer") + kWithout};
+      return {true, true, std::string("velmora: the session bus (DBUS_SESSION_BUS_ADDRESS) does not answer") + kWithout};
     if (answer.launcherSilent && !accessibilityAddress)
-      return {true, std::string("velmora: the accessibility bus's launcher (org.a11y.Bus on the session bus) does not "
+      return {true, false, std::string("velmora: the accessibility bus's launcher (org.a11y.Bus on the session bus) does not "
                                 "answer") + kWithout};
     if (!accessibilityAddress) accessibilityAddress = answer.accessibilityAddress;
   }
   if (accessibilityAddress) {
     Connection connection(Clock::now() + limit);
     if (authenticate(connection, *accessibilityAddress) == Answer::Silent)
-      return {true, "velmora: the accessibility bus (" +
+      return {true, false, "velmora: the accessibility bus (" +
                         (accessibility && *accessibility
                              ? std::string("AT_SPI_BUS_ADDRESS")
                              : "org.a11y.Bus names " + accessibilityAddress->substr(0, accessibilityAddress->find(','))) +
@@ -349,11 +349,12 @@ BusVerdict ProbeAccessibilityBuses(std::chrono::milliseconds limit) {
   return {};
 }
 
-void KeepAccessibilityBridgeOff() {
+void KeepAccessibilityBridgeOff(bool session) {
   // The bridge takes an accessibility bus named here before any other and
   // asks the session bus nothing then; a path that is no socket refuses the
   // connection at once.
   setenv("AT_SPI_BUS_ADDRESS", "unix:path=/dev/null", 1);
+  if (session) setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null", 1);
 }
 
 }  // namespace platform

@@ -362,7 +362,7 @@ std::string InitializeQtGuarded(TApplication& application, int& argc, char** arg
   // shows. Where one does not answer in a few seconds the program runs
   // without accessibility, and says so.
   const BusVerdict buses = ProbeAccessibilityBuses(std::chrono::milliseconds(3000));
-  if (buses.silent) KeepAccessibilityBridgeOff();
+  if (buses.silent) KeepAccessibilityBridgeOff(buses.sessionSilent);
   std::string written;
   {
     StderrCapture capture;

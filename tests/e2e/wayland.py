@@ -80,7 +80,7 @@ os.mkdir(runtime, 0o700)
 base_env = {k: v for k, v in os.environ.items()
             if k not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS",
                          "AT_SPI_BUS_ADDRESS", "XDG_SESSION_TYPE", "LANGUAGE") and not k.startswith("LC_")}
-base_env.update(XDG_RUNTIME_DIR=runtime, LANG="C.UTF-8", LC_ALL="C")
+base_env.update(XDG_RUNTIME_DIR=runtime, LANG="C.UTF-8", LC_ALL="C.UTF-8")
 
 
 def start_xvfb(size):
