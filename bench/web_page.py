@@ -58,29 +58,6 @@ def pooled(ratios):
     return median, '%.3f (95 %% %.3f-%.3f, %d pairs)' % (median, values[k - 1], values[n - k], n)
 
 
-def renderer_seconds(root_pid):
-    """CPU seconds of the renderer processes (the pages' own) that descend
-    from root_pid: other browsers on the machine are not counted."""
-    children = {}
-    for pid in os.listdir('/proc'):
-        if not pid.isdigit():
-            continue
-        try:
-            with open('/proc/%s/stat' % pid) as f:
-                fields = f.read().rsplit(')', 1)[1].split()
-            with open('/proc/%s/cmdline' % pid, 'rb') as f:
-                renderer = b'--type=renderer' in f.read()
-            children.setdefault(int(fields[1]), []).append((int(pid), int(fields[11]) + int(fields[12]), renderer))
-        except (OSError, IndexError, ValueError):
-            pass
-    total, stack = 0, [root_pid]
-    while stack:
-        for pid, ticks, renderer in children.get(stack.pop(), []):
-            total += ticks if renderer else 0
-            stack.append(pid)
-    return total / os.sysconf('SC_CLK_TCK')
-
-
 def padded_baseline(baseline, size, directory):
     """The baseline page, padded with encoded bytes to the page's size."""
     with open(baseline, encoding='utf-8') as f:
@@ -132,8 +109,10 @@ def parts(page):
     return {'module': module_size, 'script': script - module_size, 'face': face_size, 'style': style - face_size}
 
 
-def cpu_of_processes(root_pid):
-    """User + system CPU seconds of a process and all its descendants."""
+def cpu_of_processes(root_pid, renderers_only=False):
+    """User + system CPU seconds of a process and all its descendants; with
+    renderers_only, of the renderer processes (the pages' own) among them,
+    so that other browsers on the machine are not counted."""
     children = {}
     for pid in os.listdir('/proc'):
         if not pid.isdigit():
@@ -141,15 +120,23 @@ def cpu_of_processes(root_pid):
         try:
             with open('/proc/%s/stat' % pid) as f:
                 fields = f.read().rsplit(')', 1)[1].split()
-            children.setdefault(int(fields[1]), []).append((int(pid), int(fields[11]) + int(fields[12])))
+            counted = True
+            if renderers_only:
+                with open('/proc/%s/cmdline' % pid, 'rb') as f:
+                    counted = b'--type=renderer' in f.read()
+            children.setdefault(int(fields[1]), []).append((int(pid), int(fields[11]) + int(fields[12]), counted))
         except (OSError, IndexError, ValueError):
             pass
     total, stack = 0, [root_pid]
     while stack:
-        for pid, ticks in children.get(stack.pop(), []):
-            total += ticks
+        for pid, ticks, counted in children.get(stack.pop(), []):
+            total += ticks if counted else 0
             stack.append(pid)
     return total / os.sysconf('SC_CLK_TCK')
+
+
+def renderer_seconds(root_pid):
+    return cpu_of_processes(root_pid, renderers_only=True)
 
 
 # Where the page's last run left the pointer, in the viewport's pixels.
