@@ -27,7 +27,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import displays  # noqa: E402
+import e2e_support  # noqa: E402
 
 program = os.path.realpath(sys.argv[1])
 work = tempfile.mkdtemp(prefix="velmora-bold-")
@@ -57,7 +57,7 @@ for tool in ("/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/xprop", "/usr/bin/im
 
 
 def start_xvfb():
-    server, display = displays.start_xvfb(os.path.join(work, "xvfb.log"), "3600x2700")
+    server, display = e2e_support.start_xvfb(os.path.join(work, "xvfb.log"), "3600x2700")
     servers.append(server)
     if not display:
         print("FAIL: Xvfb gave no display number")

@@ -26,7 +26,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import displays  # noqa: E402
+import e2e_support  # noqa: E402
+from e2e_support import RowFailed, check  # noqa: E402
 
 program = os.path.realpath(sys.argv[1])
 sanitized = "--sanitized" in sys.argv[2:]
@@ -51,29 +52,15 @@ def cleanup():
     shutil.rmtree(work, ignore_errors=True)
 
 
-class RowFailed(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise RowFailed(message)
-
-
 def wait_until(condition, seconds):
-    deadline = time.monotonic() + seconds * patience
-    while True:
-        value = condition()
-        if value or time.monotonic() >= deadline:
-            return value
-        time.sleep(0.2)
+    return e2e_support.wait_until(condition, seconds * patience)
 
 
 # ---- the display ---------------------------------------------------------------
 
 def start_xvfb(size="1280x800"):
     """A private Xvfb that picks its own display number; returns (process, ":N")."""
-    server, display = displays.start_xvfb(os.path.join(work, "xvfb.log"), size)
+    server, display = e2e_support.start_xvfb(os.path.join(work, "xvfb.log"), size)
     servers.append(server)
     if not display:
         print("FAIL: Xvfb gave no display number")
@@ -460,7 +447,7 @@ def session_lesson(extra=None, line=None, wrapper=(), display=None):
 
 def hung_socket(name):
     """A socket that takes every connection and never answers; returns its D-Bus address."""
-    return displays.silent_bus(os.path.join(work, name))
+    return e2e_support.silent_bus(os.path.join(work, name))
 
 
 def stopped_accessibility_bus():

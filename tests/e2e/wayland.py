@@ -27,7 +27,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import displays  # noqa: E402
+import e2e_support  # noqa: E402
+from e2e_support import RowFailed, check, wait_until  # noqa: E402
 
 program = os.path.realpath(sys.argv[1])
 work = tempfile.mkdtemp(prefix="velmora-wayland-")
@@ -45,22 +46,6 @@ if not any(os.path.exists(os.path.join("/usr/lib", arch, "qt6/plugins/platforms/
     sys.exit(1)
 
 
-class RowFailed(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise RowFailed(message)
-
-
-def wait_until(condition, seconds):
-    deadline = time.monotonic() + seconds
-    while True:
-        value = condition()
-        if value or time.monotonic() >= deadline:
-            return value
-        time.sleep(0.2)
 
 
 def stop(process):
@@ -84,7 +69,7 @@ base_env.update(XDG_RUNTIME_DIR=runtime, LANG="C.UTF-8", LC_ALL="C.UTF-8")
 
 
 def start_xvfb(size):
-    server, display = displays.start_xvfb(os.path.join(work, "xvfb.log"), size)
+    server, display = e2e_support.start_xvfb(os.path.join(work, "xvfb.log"), size)
     started.append(server)
     check(display, "Xvfb gave no display number")
     return server, display
@@ -349,7 +334,7 @@ def headless(extra, then, line=None):
 
 
 def hung_session_bus():
-    return {"DBUS_SESSION_BUS_ADDRESS": displays.silent_bus(os.path.join(work, "hung-bus"))}
+    return {"DBUS_SESSION_BUS_ADDRESS": e2e_support.silent_bus(os.path.join(work, "hung-bus"))}
 
 
 def row(label, run):

@@ -1,12 +1,32 @@
-"""Private displays and buses for the end-to-end scripts: an Xvfb that picks
-its own display number, and a D-Bus address whose socket takes every
-connection and never answers (a hung session or accessibility bus)."""
+"""What the end-to-end scripts that run tables of rows share: a row's
+failure and its checks, waiting for a condition, an Xvfb that picks its own
+display number, and a D-Bus address whose socket takes every connection and
+never answers (a hung session or accessibility bus)."""
 import os
 import select
 import socket
 import subprocess
 import threading
 import time
+
+
+class RowFailed(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise RowFailed(message)
+
+
+def wait_until(condition, seconds):
+    """Polls condition until it gives a true value or SECONDS pass; returns its last value."""
+    deadline = time.monotonic() + seconds
+    while True:
+        value = condition()
+        if value or time.monotonic() >= deadline:
+            return value
+        time.sleep(0.2)
 
 
 def start_xvfb(log_path, size="1280x800", depth=24):
