@@ -264,14 +264,14 @@ def run(args, browser, page, reference):
     check(selected == '', 'a double click and a drag selected %r' % selected)
 
     # A long press on a label opens the window's menu.
-    browser.long_press(task[0] + 60, task[1] + task[3] / 2, 900)
+    browser.long_press(task[0] + 60, task[1] + task[3] / 2, 1500)
     wait_for(lambda: page.menu() == [MENU_ITEM], 3, 'the menu after a long press on the task')
     browser.keys(Keys.ESCAPE)
     check(page.menu() == [], 'Escape closes the menu')
     check(page.js('return String(window.getSelection());') == '', 'the long press selected text')
     # On a button too, and the press does not also press the button.
     start = page.button_rect('実験スタート')
-    browser.long_press(start[0] + start[2] / 2, start[1] + start[3] / 2, 900)
+    browser.long_press(start[0] + start[2] / 2, start[1] + start[3] / 2, 1500)
     wait_for(lambda: page.menu() == [MENU_ITEM], 3, 'the menu after a long press on the start button')
     browser.keys(Keys.ESCAPE)
     time.sleep(0.3)
