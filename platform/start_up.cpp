@@ -48,8 +48,11 @@ bool EnoughFileDescriptorsToStart() {
   // session and accessibility buses, the event loops' wake-up descriptors,
   // a font file being read. With fewer left than this, GLib ends the process
   // with a trap when it cannot make its wake-up pipe; the count was measured
-  // with some room to spare (ten suffice with no buses).
-  constexpr int kNeeded = 12;
+  // with some room to spare (ten suffice with no buses). On Wayland (whose
+  // connection is open by now) Qt's event thread takes two more, and with
+  // one too few a font file cannot be read: the window shows a text in
+  // another face, without a word.
+  constexpr int kNeeded = 14;
   std::vector<int> probes;
   bool enough = true;
   while (static_cast<int>(probes.size()) < kNeeded) {

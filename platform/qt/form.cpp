@@ -47,8 +47,11 @@ QSize startSize(const TForm& form, const QWidget* window) {
 }
 
 // Centred in the work area (never above or left of it), or where the layout
-// puts it.
+// puts it. On Wayland a window has no say in its place (the protocol carries
+// no position for it): the compositor places it, and a position asked of Qt
+// would only be a place that Qt believes in and the screen does not show.
 void place(const TForm& form, QWidget* window) {
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
   if (form.Position() != TPosition::poScreenCenter) return window->move(form.Left(), form.Top());
   const QRect area = workArea(window);
   const QSize outer = startSize(form, window);

@@ -234,10 +234,24 @@ std::string causeOf(const QString& fatal) {
   return {};
 }
 
+// Qt's notice (Qt 6.8 gives it, 6.4 did not) that the session's locale has a character
+// set other than UTF-8 (LC_ALL=C, ja_JP.EUC-JP, ja_JP.SJIS) and that it has
+// switched the character type (LC_CTYPE) to a UTF-8 locale. The program then
+// runs as in any UTF-8 locale: its texts are Unicode inside Qt, its lines on
+// stderr are ASCII, and the numeric locale (the decimal separator) stays the
+// session's. There is nothing to reconfigure, so the four lines are not
+// passed on; a notice that the switch failed is, as Qt writes it.
+bool isSwitchedLocaleNotice(const QString& message) {
+  return message.startsWith(QLatin1String("Detected locale \"")) &&
+         message.contains(QLatin1String(", which is not UTF-8.")) &&
+         message.contains(QLatin1String("Qt depends on a UTF-8 locale, and has switched to \""));
+}
+
 // Qt says why it cannot start in a few lines and then ends the process with
 // abort() and a core dump. The pupil's teacher gets one line that names the
 // cause and an ordinary exit code instead.
 void startUpMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg && isSwitchedLocaleNotice(message)) return;
   if (type != QtFatalMsg) {
     current->held.emplace_back(type, message);
     return;

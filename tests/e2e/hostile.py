@@ -2,11 +2,17 @@
 """What a school desktop may do to the real program, one row each, under a
 private Xvfb: the display lost while the window is idle and during a run (the
 server ended, or the connection closed by the server), each ending signal,
-each limit on the process, each family of locales. Every row checks the
-ending: the exit code (or the signal), the one line on stderr that names
-the cause, and no crash (a crash ends in a signal that nobody sent). The
-locale rows do the keyboard lesson and check the fields' texts and that the
-window is the C locale's, pixel for pixel (left to right, the same texts).
+each limit on the process, each family of locales (the non-UTF-8 Japanese
+ones too). Every row checks the ending: the exit code (or the signal), the
+one line on stderr that names the cause or none, and no crash (a crash ends
+in a signal that nobody sent). The locale rows do the keyboard lesson and
+check the fields' texts and that the window is the C locale's, pixel for
+pixel (left to right, the same texts).
+
+The locale and limit rows run natively on Wayland as well, under Debian's
+weston: its X11 backend nested in a private Xvfb, where xdotool's keys reach
+weston's seat (its headless backend has no input). There the window must be
+the X window of the same row, pixel for pixel, also with the fields' texts.
 
     hostile.py PROGRAM [--sanitized]
 
@@ -38,7 +44,7 @@ servers = []
 failures = []
 
 for tool in ("/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/xclip", "/usr/bin/import", "/usr/bin/compare",
-             "/usr/bin/convert", "/usr/bin/localedef"):
+             "/usr/bin/convert", "/usr/bin/localedef", "/usr/bin/xwininfo"):
     if not os.path.exists(tool):
         print("FAIL: %s is not installed" % tool)
         sys.exit(1)
@@ -95,12 +101,49 @@ def differing_pixels(a, b):
 # ---- the program ----------------------------------------------------------------
 
 def session_environment(display, extra):
+    """The program's environment on an X display (":N") or, natively, on a
+    Wayland compositor (a NestedWeston: no X display for the program)."""
     env = {k: v for k, v in os.environ.items()
-           if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "DBUS_SESSION_BUS_ADDRESS", "LANGUAGE")
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE",
+                        "DBUS_SESSION_BUS_ADDRESS", "LANGUAGE")
            and not k.startswith("LC_")}
-    env.update(DISPLAY=display, XDG_RUNTIME_DIR=runtime, LANG="C.UTF-8")
+    env.update(XDG_RUNTIME_DIR=runtime, LANG="C.UTF-8")
+    if isinstance(display, NestedWeston):
+        env.update(WAYLAND_DISPLAY=display.name, XDG_SESSION_TYPE="wayland")
+    else:
+        env.update(DISPLAY=display)
     env.update(extra)
     return env
+
+
+class NestedWeston:
+    """Debian's weston with its X11 backend in a private Xvfb, kiosk shell: a
+    window fills the output from its top left. The program runs on it
+    natively (Qt's Wayland plugin) with no X display of its own."""
+    def __init__(self):
+        self.xvfb, self.display = start_xvfb("1100x760")
+        self.name = "velmora-hostile-wayland"
+        # Its clients repeat a held key themselves after the compositor's
+        # delay: on a loaded machine a key's release may come later than that.
+        config = os.path.join(work, "weston.ini")
+        with open(config, "w") as f:
+            f.write("[keyboard]\nrepeat-delay=30000\nrepeat-rate=1\n")
+        env = dict(session_environment(self.display, {}))
+        log = open(os.path.join(work, "weston.log"), "wb")
+        self.weston = subprocess.Popen(
+            ["/usr/bin/weston", "--config=" + config, "--socket=" + self.name, "--idle-time=0", "--use-pixman",
+             "--backend=x11-backend.so", "--shell=kiosk-shell.so", "--width=1000", "--height=700"],
+            env=env, stdout=log, stderr=log)
+        servers.append(self.weston)
+
+        def window():
+            tree = x(self.display, "/usr/bin/xwininfo", "-root", "-tree") or ""
+            found = re.search(r'^\s+(0x[0-9a-f]+) "Weston Compositor', tree, re.M)
+            return found and os.path.exists(os.path.join(runtime, self.name)) and found.group(1)
+        self.window = e2e_support.wait_until(lambda: self.weston.poll() is None and window(), 20)
+        if not self.window:
+            print("FAIL: weston did not start: %s" % open(log.name, errors="replace").read()[-500:])
+            sys.exit(1)
 
 
 class Program:
@@ -121,6 +164,9 @@ class Program:
         self.window = None
 
     def find_window(self):
+        if isinstance(self.display, NestedWeston):
+            return self.find_wayland_window()
+
         def found():
             check(self.process.poll() is None, "the program ended before its window appeared (%s); stderr: %s" % (
                 self.ending(), open(self.err_path, errors="replace").read().strip()))
@@ -139,8 +185,27 @@ class Program:
         check(wait_until(focused, 10), "the window does not take the keyboard focus")
         time.sleep(0.3 * patience)
 
+    def find_wayland_window(self):
+        """The window in weston's output: the task panel's money green (inside
+        its bevel at client (9, 9)) at the output's top left."""
+        weston = self.display
+
+        def shown():
+            check(self.process.poll() is None, "the program ended before its window appeared (%s); stderr: %s" % (
+                self.ending(), open(self.err_path, errors="replace").read().strip()))
+            shot = self.shoot("up.png")
+            return self.pixel(shot, 9, 9) == "#C0DCC0" and self.pixel(shot, 8, 8) != "#C0DCC0"
+        check(wait_until(shown, 20), "no window at the top left of weston's output")
+        self.window = weston.window
+        # The keys go to weston's window, and weston's pointer (drawn into
+        # the output) out of the window's layout.
+        x(weston.display, "/usr/bin/xdotool", "windowfocus", "--sync", weston.window)
+        x(weston.display, "/usr/bin/xdotool", "mousemove", "--sync", "980", "680")
+        time.sleep(0.3 * patience)
+
     def keys(self, *names):
-        x(self.display, "/usr/bin/xdotool", "key", "--delay", str(int(30 * patience)), *names, timeout=60)
+        display = self.display.display if isinstance(self.display, NestedWeston) else self.display
+        x(display, "/usr/bin/xdotool", "key", "--delay", str(int(30 * patience)), *names, timeout=60)
 
     def wait(self, seconds):
         """The ending: ('exit', code) or ('signal', name), and stderr's lines."""
@@ -165,6 +230,11 @@ class Program:
     # The window's pixels, and one of them, in client coordinates.
     def shoot(self, name):
         path = os.path.join(work, name)
+        if isinstance(self.display, NestedWeston):
+            # The output's top left, the size of the X window without a frame.
+            check(x(self.display.display, "/usr/bin/import", "-window", self.display.window, "-crop",
+                    "870x640+0+0", "+repage", path) is not None, "screenshot failed")
+            return path
         check(x(self.display, "/usr/bin/import", "-window", self.window, path) is not None, "screenshot failed")
         return path
 
@@ -262,9 +332,9 @@ def ending_signal(sig):
     return run
 
 
-def refused(limits, pattern):
+def refused(limits, pattern, display=None):
     def run():
-        program_ = Program(shared_display, limits=limits)
+        program_ = Program(display or shared_display, limits=limits)
         try:
             ending, lines = program_.wait(15)
         finally:
@@ -273,34 +343,64 @@ def refused(limits, pattern):
     return run
 
 
-def tight_address_space():
+def tight_address_space(display):
     """The tightest ulimit -v under which the program gets past the dynamic
     loader (below it the loader fails, before any of the program's code)."""
     for kib in range(80000, 200001, 10000):
-        program_ = Program(shared_display, limits=[(resource.RLIMIT_AS, kib * 1024)])
+        program_ = Program(display, limits=[(resource.RLIMIT_AS, kib * 1024)])
         ending, lines = program_.wait(15)
         if not (ending == ("exit", 127) and any("error while loading shared libraries" in l for l in lines)):
             return kib
     raise RowFailed("the loader failed under every limit up to 200000 KiB")
 
 
-def address_space():
-    kib = tight_address_space()
-    return "ulimit -v %d: " % kib + refused(
-        [(resource.RLIMIT_AS, kib * 1024)],
-        r"^velmora: not enough memory to start; the address space is limited to %d KiB \(ulimit -v\)" % kib)()
+def address_space(display=None):
+    def run():
+        kib = tight_address_space(display or shared_display)
+        return "ulimit -v %d: " % kib + refused(
+            [(resource.RLIMIT_AS, kib * 1024)],
+            r"^velmora: not enough memory to start; the address space is limited to %d KiB \(ulimit -v\)" % kib,
+            display)()
+    return run
+
+
+def tight_descriptors(display):
+    """The lesson under the tightest ulimit -n that the program accepts (one
+    less gets the line of too few file descriptors): it must be the whole
+    lesson, the same window, nothing on stderr."""
+    def run():
+        for limit in range(8, 64):
+            program_ = Program(display or shared_display, limits=[(resource.RLIMIT_NOFILE, limit)])
+            try:
+                ending, lines = program_.wait(15) if wait_until(lambda: program_.process.poll() is not None, 5) \
+                    else (None, [])
+            finally:
+                program_.kill()
+            if not (ending == ("exit", 2) and lines and "too few file descriptors" in lines[0]):
+                break
+        else:
+            raise RowFailed("every limit up to 63 file descriptors was refused")
+        return "ulimit -n %d: " % limit + lesson("C", ".", [(resource.RLIMIT_NOFILE, limit)], display=display)()
+    return run
 
 
 # The locale rows. The C locale's window after the lesson is the reference.
 reference = {}
 
 
-def lesson(locale, separator, limits=(), environment=None):
+def lesson(locale, separator, limits=(), environment=None, display=None):
+    """The keyboard lesson in LOCALE (a full name: "fr_FR.UTF-8",
+    "ja_JP.EUC-JP", "C"), to 終了 and exit 0 with nothing on stderr. On X the
+    window after the run is compared with the C locale's, the fields' texts
+    read through the clipboard, and the window showing them kept; on Wayland
+    (DISPLAY a NestedWeston) the window must be the X row's at both points."""
+    wayland = isinstance(display, NestedWeston)
+    key = (locale, environment)  # a limit changes nothing in the window
+
     def run():
-        extra = {"LOCPATH": locales} if locale != "C" else {}
-        extra.update(LANG=locale + ".UTF-8", LC_ALL=locale + ".UTF-8") if locale != "C" else extra.update(LC_ALL="C")
+        extra = {"LOCPATH": locales, "LANG": locale, "LC_ALL": locale} if locale != "C" else {"LC_ALL": "C"}
         extra.update(environment() if environment else {})
-        program_ = Program(shared_display, extra, limits)
+        program_ = Program(display or shared_display, extra, limits)
         try:
             program_.find_window()
             # The task from the keys alone: Right x40, Tab Tab, Up x19, Tab Tab, Space.
@@ -318,30 +418,53 @@ def lesson(locale, separator, limits=(), environment=None):
             time.sleep(0.4 * patience)  # the end tick has drawn
             reference["shots"] = reference.get("shots", 0) + 1  # each row's own file
             shot = program_.shoot("after-%s-%d.png" % (locale, reference["shots"]))
-            is_reference = locale == "C" and not environment
+            is_reference = locale == "C" and not environment and not wayland
             if is_reference:
                 reference["shot"] = shot
             elif "shot" in reference:
-                differing = differing_pixels(reference["shot"], shot)
-                check(differing == 0, "the window after the lesson differs from the C locale's in %s pixels "
-                      "(mirrored, or other texts)" % differing)
+                same_window(reference["shot"], shot, "the C locale's on X" if wayland else "the C locale's",
+                            "mirrored, or other texts")
+            else:
+                check(not wayland, "no window of the C locale on X to compare with")
             # From the start button: Shift+Tab to the position field, then to
             # the time field, whose Down presses the spinner's lower arrow.
-            program_.keys("shift+Tab")
-            position = program_.copy_focused()
-            program_.keys("shift+Tab", "Down", "Tab", "shift+Tab")
-            time_text = program_.copy_focused()
-            check(position == "40", "the position field reads %r, expected '40'" % position)
-            check(time_text == "1%s9" % separator, "the time field reads %r, expected '1%s9'" % (time_text, separator))
+            if wayland:
+                # No clipboard to read: the window that shows the texts must
+                # be the one that the X row read them from.
+                program_.keys("shift+Tab", "shift+Tab", "Down", "Tab", "shift+Tab")
+                time.sleep(0.4 * patience)
+                check(key in reference, "no X row of this locale to compare the fields with")
+                same_window(reference[key], program_.shoot("fields-%d.png" % reference["shots"]),
+                            "the X window's with the fields read there", "other texts in the fields")
+                position, time_text = "40", "1%s9" % separator
+            else:
+                program_.keys("shift+Tab")
+                position = program_.copy_focused()
+                program_.keys("shift+Tab", "Down", "Tab", "shift+Tab")
+                time_text = program_.copy_focused()
+                reference[key] = program_.shoot("fields-%d.png" % reference["shots"])
+                check(position == "40", "the position field reads %r, expected '40'" % position)
+                check(time_text == "1%s9" % separator,
+                      "the time field reads %r, expected '1%s9'" % (time_text, separator))
             # To 終了 and press it.
             program_.keys("shift+Tab", "space")
             ending, lines = program_.wait(10)
         finally:
             program_.kill()
-        check(ending == ("exit", 0), "ended with %s %s after 終了; stderr: %s" % (ending + (lines,)))
-        return "position %s, time %s, %s; exit 0" % (
-            position, time_text, "the window is the reference" if is_reference else "the same window as C's")
+        return "position %s, time %s, %s; %s" % (
+            position, time_text, "the window is the reference" if is_reference else
+            "the X window's, pixel for pixel" if wayland else "the same window as C's",
+            expect_ending(ending, lines, ("exit", 0)))
     return run
+
+
+def same_window(expected, shot, whose, otherwise):
+    differing = differing_pixels(expected, shot)
+    if differing != 0:
+        kept = os.environ.get("E2E_FAILURE_SHOT", os.path.join(os.getcwd(), "hostile-failure"))
+        subprocess.run(["/usr/bin/convert", expected, shot, "+append", kept + ".png"])
+        raise RowFailed("the window differs from %s in %s pixels (%s; expected | shown: %s.png)" % (
+            whose, differing, otherwise, kept))
 
 
 # ---- the machine's fonts ---------------------------------------------------------
@@ -384,10 +507,14 @@ def font_set(label, files):
 
 
 def make_locales(names):
+    """Each locale ("fr_FR.UTF-8", "ja_JP.EUC-JP") made from its source and
+    its character map (".SJIS": SHIFT_JIS) in a private directory."""
     directory = os.path.join(work, "locales")
     os.mkdir(directory)
     for name in names:
-        done = subprocess.run(["/usr/bin/localedef", "-i", name, "-f", "UTF-8", os.path.join(directory, name + ".UTF-8")],
+        source, charmap = name.split(".")
+        charmap = {"SJIS": "SHIFT_JIS"}.get(charmap, charmap)
+        done = subprocess.run(["/usr/bin/localedef", "-i", source, "-f", charmap, os.path.join(directory, name)],
                               capture_output=True)
         if done.returncode > 1:  # 1: warnings only
             print("FAIL: localedef %s: %s" % (name, done.stderr.decode()))
@@ -536,14 +663,22 @@ def session_rows():
     return rows_
 
 
+def wayland_plugin():
+    return any(os.path.exists(os.path.join("/usr/lib", arch, "qt6/plugins/platforms/libqwayland-generic.so"))
+               for arch in os.listdir("/usr/lib"))
+
+
 try:
     runtime = os.path.join(work, "runtime")
     os.mkdir(runtime, 0o700)
     shared_server, shared_display = start_xvfb()
-    locale_rows = [("C", "."), ("fr_FR", ","), ("de_DE", ","), ("ar_EG", "."), ("fa_IR", "."), ("he_IL", "."),
-                   ("tr_TR", ",")]
+    # C and the Japanese ones of older installations have a character set
+    # other than UTF-8.
+    locale_rows = [("C", "."), ("fr_FR.UTF-8", ","), ("de_DE.UTF-8", ","), ("ar_EG.UTF-8", "."),
+                   ("fa_IR.UTF-8", "."), ("he_IL.UTF-8", "."), ("tr_TR.UTF-8", ","), ("ja_JP.EUC-JP", "."),
+                   ("ja_JP.SJIS", ".")]
     if sanitized:
-        locale_rows = [("C", "."), ("ar_EG", ".")]
+        locale_rows = [("C", "."), ("ar_EG.UTF-8", "."), ("ja_JP.EUC-JP", ".")]
     locales = make_locales([name for name, _ in locale_rows if name != "C"])
 
     rows = [
@@ -553,18 +688,28 @@ try:
     ]
     rows += [row("signal %s" % sig.name)(ending_signal(sig))
              for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGQUIT)]
-    if not sanitized:
-        rows.append(row("ulimit -v (the tightest)")(address_space))
-    rows += [
-        row("ulimit -n 8")(refused([(resource.RLIMIT_NOFILE, 8)],
-                                   r"^velmora: too few file descriptors to start; the process may have only 8 open "
-                                   r"files \(ulimit -n\)")),
-        row("ulimit -n 16: the lesson")(lesson("C", ".", [(resource.RLIMIT_NOFILE, 16)])),
-    ]
+    def limit_rows(display=None, on=""):
+        rows_ = [row("ulimit -v (the tightest)" + on)(address_space(display))] if not sanitized else []
+        return rows_ + [
+            row("ulimit -n 8" + on)(refused([(resource.RLIMIT_NOFILE, 8)],
+                                            r"^velmora: too few file descriptors to start; the process may have only "
+                                            r"8 open files \(ulimit -n\)", display)),
+            row("ulimit -n (the tightest): the lesson" + on)(tight_descriptors(display)),
+        ]
+    rows += limit_rows()
     rows += session_rows()
     rows += [row("locale %s: the lesson" % name)(lesson(name, separator)) for name, separator in locale_rows]
     rows += [row("fonts: %s" % label)(lesson("C", ".", environment=font_set(label, files)))
              for label, files in FONT_ROWS]
+    # The same rows natively on Wayland, where Qt's Wayland plugin and weston
+    # are there (a sanitized run keeps to X).
+    if not sanitized and os.path.exists("/usr/bin/weston") and wayland_plugin():
+        weston = NestedWeston()
+        rows += limit_rows(weston, ", Wayland")
+        rows += [row("locale %s: the lesson, Wayland" % name)(lesson(name, separator, display=weston))
+                 for name, separator in locale_rows]
+    else:
+        print("skip (the rows on Wayland): weston or Qt's Wayland plugin (qt6-wayland) is not installed")
     for go in rows:
         go()
 finally:
