@@ -432,10 +432,11 @@ def lesson(locale, separator, limits=(), environment=None, display=None):
                 # No clipboard to read: the window that shows the texts must
                 # be the one that the X row read them from.
                 program_.keys("shift+Tab", "shift+Tab", "Down", "Tab", "shift+Tab")
-                time.sleep(0.4 * patience)
                 check(key in reference, "no X row of this locale to compare the fields with")
-                same_window(reference[key], program_.shoot("fields-%d.png" % reference["shots"]),
-                            "the X window's with the fields read there", "other texts in the fields")
+                fields = "fields-%d.png" % reference["shots"]
+                wait_until(lambda: differing_pixels(reference[key], program_.shoot(fields)) == 0, 5)
+                same_window(reference[key], program_.shoot(fields), "the X window's with the fields read there",
+                            "other texts in the fields")
                 position, time_text = "40", "1%s9" % separator
             else:
                 program_.keys("shift+Tab")
@@ -708,7 +709,7 @@ try:
         rows += limit_rows(weston, ", Wayland")
         rows += [row("locale %s: the lesson, Wayland" % name)(lesson(name, separator, display=weston))
                  for name, separator in locale_rows]
-    else:
+    elif not sanitized:
         print("skip (the rows on Wayland): weston or Qt's Wayland plugin (qt6-wayland) is not installed")
     for go in rows:
         go()
