@@ -48,6 +48,7 @@ TWinControl* TForm::FocusNext(bool backwards) {
   const auto at = std::find(stops.begin(), stops.end(), ActiveControl());
   const std::size_t n = stops.size();
   std::size_t next = 0;
+  if (tabLeavesAtEnds_ && at != stops.end() && at == (backwards ? stops.begin() : stops.end() - 1)) return nullptr;
   if (at == stops.end()) next = backwards ? n - 1 : 0;
   else next = (static_cast<std::size_t>(at - stops.begin()) + (backwards ? n - 1 : 1)) % n;
   stops[next]->SetFocus(true);
