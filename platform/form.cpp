@@ -56,8 +56,11 @@ TWinControl* TForm::FocusNext(bool backwards) {
 }
 
 bool TForm::KeyDown(TKey key, unsigned shift) {
-  // Tab and Shift+Tab; with Ctrl, Alt or Meta the key is the system's.
-  if (key != TKey::Tab || (shift & kShortcutModifiers)) return false;
+  // Tab and Shift+Tab move the focus. With Ctrl, Alt or Meta, Tab moves
+  // none, and the form takes it all the same: a toolkit would move it by its
+  // own rule otherwise (a browser does on some of them).
+  if (key != TKey::Tab) return false;
+  if (shift & kShortcutModifiers) return true;
   return FocusNext(shift & ssShift) != nullptr;
 }
 

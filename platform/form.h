@@ -50,8 +50,8 @@ class TForm : public TWinControl {
   void Activated();
   // Tab (or Shift+Tab) from the focused control: the next control in tab
   // order takes the focus, round the end; nullptr when none takes it. The
-  // form's KeyDown moves it for a Tab that no control took, without Ctrl,
-  // Alt or Meta.
+  // form's KeyDown moves it for a Tab that no control took; with Ctrl, Alt
+  // or Meta held it takes the Tab and moves nothing.
   TWinControl* FocusNext(bool backwards);
   // A window inside a host page (the page in a frame) lets Tab leave it from
   // the last control in tab order and Shift+Tab from the first: the focus

@@ -86,8 +86,8 @@ class TControlPeer {
 // window's own events. A binding translates its toolkit's events into these
 // calls and does nothing more; the core decides what they do. It routes a
 // key that the control does not take to the control's form (Tab and
-// Shift+Tab move the focus there; with Ctrl, Alt or Meta held, Tab is the
-// system's on every binding), repeats a held press on the core's own timer
+// Shift+Tab move the focus there; with Ctrl, Alt or Meta held, Tab moves it
+// on no binding), repeats a held press on the core's own timer
 // (held_press.h), and performs the accessible actions. Every control that
 // takes input is one (TWinControl); a peer calls the control it was made for.
 // A peer never calls back into its control while it is being destroyed.

@@ -16,9 +16,7 @@ namespace platform {
 namespace {
 
 // Translates the widget's keys and focus into the control's door. A key
-// that the core took goes no further. Neither does any other Tab: the core
-// keeps the tab order, and Qt's own focus chain would move the focus for a
-// Tab that the core leaves to the system (with Ctrl, Alt or Meta).
+// that the core took goes no further.
 class InputWatch : public QObject {
  public:
   InputWatch(QWidget* widget, TControl& control) : QObject(widget), control_(control) {
@@ -36,8 +34,7 @@ class InputWatch : public QObject {
       case QEvent::FocusOut: input->OnBlur(); return false;
       case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        const TKey k = KeyOf(key->key());
-        if (!input->OnKeyDown(k, ShiftOf(key->modifiers(), key->isAutoRepeat())) && k != TKey::Tab) return false;
+        if (!input->OnKeyDown(KeyOf(key->key()), ShiftOf(key->modifiers(), key->isAutoRepeat()))) return false;
         key->accept();
         return true;
       }
