@@ -67,13 +67,14 @@ QAccessibleInterface* interfaceOf(const TControl* control) {
 }
 
 // The control behind an interface, or nullptr while the control is being
-// destroyed: its widget outlives its own part by a moment, and leaving its
-// parent raises events that assistive technology may answer at once.
+// destroyed (Reachable, handle.h): its widget outlives its own part by a
+// moment, and leaving its parent raises events that assistive technology
+// may answer at once.
 template <class Control>
 class ControlOf {
  public:
   explicit ControlOf(TControl* control) : control_(control) {}
-  Control* get() const { return dynamic_cast<Control*>(control_); }
+  Control* get() const { return Reachable<Control>(control_); }
 
  private:
   TControl* control_;

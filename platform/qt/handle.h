@@ -50,13 +50,17 @@ class QtPeer : public TControlPeer {
   bool dying_ = false;
 };
 
-// The door of a control for its widget's input, or nullptr for a control
-// that takes none, and while its peer is being made or destroyed: a peer
-// never calls back into its control while it goes.
-inline TControlInput* InputOf(TControl& control) {
-  const auto* peer = static_cast<const QtPeer*>(control.Peer());
-  return peer && !peer->Dying() ? dynamic_cast<TWinControl*>(&control) : nullptr;
+// Whether a control's widget may reach the control: not while its peer is
+// being made or destroyed (a peer never calls back into its control while
+// it goes), and not once the control's own part is gone.
+template <class Control>
+Control* Reachable(TControl* control) {
+  const auto* peer = control ? static_cast<const QtPeer*>(control->Peer()) : nullptr;
+  return peer && !peer->Dying() ? dynamic_cast<Control*>(control) : nullptr;
 }
+// The door of a control for its widget's input, or nullptr (above, and for
+// a control that takes no input).
+inline TControlInput* InputOf(TControl& control) { return Reachable<TWinControl>(&control); }
 
 // The widget that shows the control, or nullptr.
 inline QWidget* WidgetOf(const TControl& control) {
