@@ -70,6 +70,20 @@ class Page:
         return ("(function () { var e = document.getElementById('velmora-%d');"
                 " return e && (e.querySelector('input') || e); })()" % handle)
 
+    def start(self, name):
+        """The focus on the control, once the window's own first focus (on
+        the slider, in the frame that shows the window) has come."""
+        for _ in range(250):
+            if self.focused() == 'TrackBar1':
+                break
+            self.js("return new Promise(r => requestAnimationFrame(() => setTimeout(r, 20)));")
+        for _ in range(50):
+            self.js("%s.focus();" % self.element(name))
+            if self.focused() == name:
+                return
+            self.js("return new Promise(r => setTimeout(r, 20));")
+        raise RuntimeError('the focus did not go to ' + name)
+
     def focused(self):
         for name in NAMES:
             if self.js("return document.activeElement === %s;" % self.element(name)):
@@ -147,7 +161,7 @@ def main():
         for row in rows(args.table):
             page.load()
             page.call('velmora_test_count_from', None, ['number'], [row['slider']])
-            page.js("%s.focus();" % page.element(row['focus']))
+            page.start(row['focus'])
             page.act(row)
             page.js("return new Promise(r => setTimeout(r, 30));")
             got = dict(position=page.call('velmora_test_slider'),
