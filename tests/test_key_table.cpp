@@ -50,7 +50,9 @@ void KeyTable::act(const KeyRow& row) {
     return;
   }
   if (row.action == "increase" || row.action == "decrease") {
-    form().TrackBar1->SetProperty("LineSize", platform::TPropertyValue{.integer = row.argument});
+    platform::TPropertyValue lineSize;
+    lineSize.integer = row.argument;
+    form().TrackBar1->SetProperty("LineSize", lineSize);
     changedAt.clear();
     changes.clear();
     driver->SliderAction(row.action == "increase" ? platform::TAccessibleAction::Increase
