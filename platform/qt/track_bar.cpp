@@ -18,11 +18,9 @@
 namespace platform {
 namespace {
 
-// A left click on the track pages towards the pointer instead of jumping to
-// it, whatever the desktop style prefers. The track shows no selection: the
-// styles that fill the track up to the thumb in the highlight colour draw
-// the track with a transparent highlight, then tick marks and thumb (with
-// its focus mark) as usual.
+// The track shows no selection: the styles that fill the track up to the
+// thumb in the highlight colour draw the track with a transparent
+// highlight, then tick marks and thumb (with its focus mark) as usual.
 // The outlines of thumb and track at 3:1 or more against the window
 // (outline.h); in high contrast the track, ticks and thumb in the table's
 // colours (platform/high_contrast.h).
