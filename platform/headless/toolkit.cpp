@@ -101,13 +101,13 @@ class HeadlessPeer : public TControlPeer {
     // The window is active as soon as it shows.
     if (kind_ == TControlKind::Form && what == TShown::Visible) {
       auto& form = static_cast<TForm&>(control_);
-      if (form.Visible()) form.Activated();
+      if (form.Visible()) form.OnActivate();
     }
   }
   void TakeFocus(bool byKeyboard) override {
     auto& control = static_cast<TWinControl&>(control_);
-    if (TWinControl* before = control.FocusedControl(); before && before != &control) before->FocusLeft();
-    if (control.FocusedControl() != &control) control.FocusEntered(byKeyboard);
+    if (TWinControl* before = control.FocusedControl(); before && before != &control) before->OnBlur();
+    if (control.FocusedControl() != &control) control.OnFocus(byKeyboard);
   }
 
  private:
@@ -149,18 +149,8 @@ class HeadlessToolkit final : public TToolkit {
   void Terminate() override { state().terminated = true; }
 };
 
-TForm* formOf(TWinControl* control) {
-  TControl* top = control;
-  while (top && top->Parent()) top = top->Parent();
-  return dynamic_cast<TForm*>(top);
-}
-
 void deliver(TKey key, unsigned shift, bool down) {
-  TWinControl* focused = Focused();
-  if (!focused) return;
-  if (down ? focused->KeyDown(key, shift) : focused->KeyUp(key, shift)) return;
-  if (!down) return;
-  if (TForm* form = formOf(focused)) form->KeyDown(key, shift);
+  if (TWinControl* focused = Focused()) down ? focused->OnKeyDown(key, shift) : focused->OnKeyUp(key, shift);
 }
 
 }  // namespace

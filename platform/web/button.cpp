@@ -19,11 +19,6 @@ class ButtonPeer : public WebPeer {
     web::SetText(Handle(), button_.Caption());
     return true;
   }
-  bool OnEvent(web::EventKind kind, int, int) override {
-    if (kind != web::EventKind::Click) return false;
-    button_.Click();
-    return true;
-  }
 
  private:
   TButton& button_;

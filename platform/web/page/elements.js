@@ -105,7 +105,7 @@
 
   function wire(el, kind, handle) {
     if (kind === 'button') {
-      el.addEventListener('click', function () { send(handle, EV.CLICK); });
+      el.addEventListener('click', function () { send(handle, EV.ACTION, ACTION.PRESS); });
       deliverKeys(el, handle);
     } else if (kind === 'edit') {
       el.addEventListener('input', function () { send(handle, EV.EDITED); });
@@ -117,12 +117,13 @@
 
   // A spinner: two native buttons, out of the tab order. The module holds
   // an arrow from the pointer's press to its release and repeats it, and
-  // says which arrow shows pressed.
+  // says which arrow shows pressed; a screen reader's or the keyboard's
+  // activation of an arrow is its Increase or Decrease.
   function makeUpDown() {
     var box = document.createElement('div');
     box.className = 'updown';
     box.setAttribute('role', 'group');
-    [['next', '増やす', 0], ['prev', '減らす', 1]].forEach(function (arrow) {
+    [['next', '増やす', PART.UPPER_ARROW, ACTION.INCREASE], ['prev', '減らす', PART.LOWER_ARROW, ACTION.DECREASE]].forEach(function (arrow) {
       var b = document.createElement('button');
       b.type = 'button';
       b.tabIndex = -1;
@@ -132,38 +133,14 @@
         if (e.button !== 0) return;
         e.preventDefault();
         b.setPointerCapture(e.pointerId);
-        send(box.velmoraHandle, EV.PRESS, arrow[2]);
+        pointerDown(box.velmoraHandle, arrow[2], 0);
       });
       ['pointerup', 'pointercancel', 'lostpointercapture'].forEach(function (type) {
-        b.addEventListener(type, function () { send(box.velmoraHandle, EV.RELEASE); });
+        b.addEventListener(type, function () { pointerUp(box.velmoraHandle); });
       });
-      // A screen reader's or the keyboard's activation: one step.
-      b.addEventListener('click', function (e) { if (e.detail === 0) send(box.velmoraHandle, EV.STEP, arrow[2]); });
+      b.addEventListener('click', function (e) { if (e.detail === 0) send(box.velmoraHandle, EV.ACTION, arrow[3]); });
       box['velmora-' + arrow[0]] = b;
       box.appendChild(b);
     });
     return box;
-  }
-
-  var kRepeatDelay = 400, kRepeatPeriod = 100;
-  function hold(step, done) {
-    release();
-    var state = {done: done, timeout: 0};
-    heldRepeat = state;
-    step();
-    var again = function (delay) {
-      state.timeout = setTimeout(function () {
-        if (heldRepeat !== state) return;
-        if (step() === false) return release();
-        again(kRepeatPeriod);
-      }, delay);
-    };
-    if (heldRepeat === state) again(kRepeatDelay);
-  }
-  function release() {
-    var state = heldRepeat;
-    heldRepeat = null;
-    if (!state) return;
-    clearTimeout(state.timeout);
-    if (state.done) state.done();
   }

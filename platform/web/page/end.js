@@ -7,7 +7,6 @@
     if (ended) return;
     ended = true;
     Object.keys(timers).forEach(stopTimer);
-    release();
     closeMenu(false);
     if (windowEl) windowEl.remove();
     windowEl = clientEl = null;

@@ -4,7 +4,6 @@
 
   var boxCount = 0;
   function showBox(caption, text) {
-    release();
     closeMenu(false);
     var id = ++boxCount;
     var before = document.activeElement;

@@ -182,6 +182,7 @@
     showMenu: showMenu,
     showBox: showBox,
     endProgram: endProgram,
+    inFrame: function () { return framed; },
     measureText: measureText,
     renderText: renderText,
   };

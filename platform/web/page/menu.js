@@ -39,7 +39,7 @@
     document.addEventListener('pointercancel', cancel, true);
     timeout = setTimeout(function () {
       cancel();
-      release();
+      losePointer();
       suppressContextUntil = Date.now() + 1000;  // the browser's own long-press menu event
       openContextMenu(x0, y0);
     }, 600);

@@ -1,8 +1,8 @@
   // ---- the slider ---------------------------------------------------------
   // A native range input gives the role, the value and the name. The module
-  // takes its keys and steps it; the page tells it where the pointer drags
-  // the thumb to, the page steps of a press beside the thumb (repeated until
-  // the thumb reaches the pointer), and the release.
+  // takes its keys, its pointer and assistive technology's changes, and
+  // steps it; the page tells it which part the pointer presses (the thumb,
+  // or the track before or after it) and the position under the pointer.
 
   var THUMB = 11;  // pixels; the thumb's centre column is its sixth
 
@@ -15,54 +15,42 @@
     wrap.appendChild(input);
     wrap.velmoraInput = input;
     wrap.velmoraRange = {min: 0, max: 10, value: 0};
-    var scroll = function (code, v) { send(wrap.velmoraHandle, EV.SCROLL, code, v); };
-    // Changes that come neither by key nor by pointer: assistive technology.
+    // Changes that come neither by key nor by pointer: assistive technology,
+    // whose increment and decrement of the range input are its step of one.
     // A key that the module left to the browser (with Ctrl, Alt or Meta)
     // does not step the range input on its own either.
     input.addEventListener('input', function () {
       if (input.velmoraKeyLeft) return showValue(wrap);
-      var v = Number(input.value);
-      if (v === wrap.velmoraRange.value) return;
-      scroll(SC.TRACK, v);
-      scroll(SC.END_SCROLL);
+      var v = Number(input.value), by = v - wrap.velmoraRange.value;
+      if (by === 0) return;
+      if (by === 1 || by === -1) send(wrap.velmoraHandle, EV.ACTION, by > 0 ? ACTION.INCREASE : ACTION.DECREASE);
+      else send(wrap.velmoraHandle, EV.ACTION, ACTION.SET_VALUE, v);
+      showValue(wrap);
     });
     // The whole control answers the pointer, as the desktop's slider does:
     // its 41 pixels, not only the drawn track's 20, are a finger's height
-    // at every scale.
+    // at every scale. The position under the pointer is the one whose thumb
+    // stands there, gripped where the pointer pressed it, or at its centre.
+    var grip = 0;
     wrap.addEventListener('pointerdown', function (e) {
       if (e.button !== 0) return;
       e.preventDefault();
       input.focus();
       input.setPointerCapture(e.pointerId);
-      var r = wrap.velmoraRange;
       var x = offsetX(e, input);
-      var thumbLeft = thumbOffset(wrap, r.value);
-      if (x >= thumbLeft && x < thumbLeft + THUMB) {
-        var grab = x - thumbLeft;
-        input.velmoraDrag = function (ev) {
-          var px = offsetX(ev, input) - grab;
-          scroll(SC.TRACK, valueAt(wrap, px));
-        };
-        return;
-      }
-      // Beside the thumb: page towards the pointer while the button is held,
-      // until the thumb reaches it.
-      var towards = x < thumbLeft ? -1 : 1;
-      input.velmoraDrag = function (ev) { x = offsetX(ev, input); };
-      hold(function () {
-        var left = thumbOffset(wrap, r.value);
-        if ((towards < 0 && x >= left) || (towards > 0 && x < left + THUMB)) return false;
-        scroll(towards < 0 ? SC.PAGE_DOWN : SC.PAGE_UP);
-      }, null);
+      var thumbLeft = thumbOffset(wrap, wrap.velmoraRange.value);
+      var part = x < thumbLeft ? PART.TRACK_BEFORE : x >= thumbLeft + THUMB ? PART.TRACK_AFTER : PART.THUMB;
+      grip = part === PART.THUMB ? x - thumbLeft : (THUMB - 1) / 2;
+      input.velmoraPressed = true;
+      pointerDown(wrap.velmoraHandle, part, valueAt(wrap, x - grip));
     });
     input.addEventListener('pointermove', function (e) {
-      if (input.velmoraDrag) input.velmoraDrag(e);
+      if (input.velmoraPressed) send(wrap.velmoraHandle, EV.POINTER_MOVE, 0, valueAt(wrap, offsetX(e, input) - grip));
     });
     var end = function () {
-      if (!input.velmoraDrag) return;
-      input.velmoraDrag = null;
-      release();
-      scroll(SC.END_SCROLL);
+      if (!input.velmoraPressed) return;
+      input.velmoraPressed = false;
+      pointerUp(wrap.velmoraHandle);
     };
     input.addEventListener('pointerup', end);
     input.addEventListener('pointercancel', end);
