@@ -97,6 +97,7 @@ const char* ActionName(TAccessibleAction action) {
     case TAccessibleAction::Press: return "Press";
     case TAccessibleAction::Increase: return "Increase";
     case TAccessibleAction::Decrease: return "Decrease";
+    case TAccessibleAction::SetValue: return "SetValue";
   }
   return "";
 }
@@ -129,10 +130,10 @@ TAccessibleDescription DescribeAccessible(const TControl& control) {
     }
   } else if (auto* slider = dynamic_cast<const TTrackBar*>(&control)) {
     d.role = TAccessibleRole::Slider;
-    const std::string text = std::to_string(slider->Position());
     d.value = slider->Position();
-    d.valueText = ValueTextWithUnit(text, slider->ValueUnit());
-    d.range = TAccessibleRange{double(slider->Min()), double(slider->Max()), 1.0};
+    d.valueText = ValueTextWithUnit(std::to_string(slider->Position()), slider->ValueUnit());
+    d.range = TAccessibleRange{double(slider->Min()), double(slider->Max()), double(slider->LineSize())};
+    d.actions = {TAccessibleAction::Increase, TAccessibleAction::Decrease};
   } else if (dynamic_cast<const TButton*>(&control)) {
     d.role = TAccessibleRole::Button;
     d.actions = {TAccessibleAction::Press};

@@ -13,7 +13,9 @@
 //   range and step those of the spinner, its actions Increase and Decrease.
 //   Any other field is a read-only text; with a number it reads its text and
 //   the unit.
-// - The slider's value text is its position with its unit ("40 cm").
+// - The slider's value text is its position with its unit ("40 cm"), its
+//   step its LineSize, its actions Increase and Decrease (a step of
+//   LineSize, as its arrow keys) and SetValue.
 // - A picture is named by its name and what it shows ("斜面とボール、ボー
 //   ル: 40 cm"), which is also its description.
 // - A group that only repeats the caption of a field inside it has no name
@@ -24,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/peer.h"
+
 namespace platform {
 
 class TControl;
@@ -32,7 +36,6 @@ class TForm;
 
 enum class TAccessibleRole { None, Frame, Group, Label, StatusLine, Text, SpinButton, Slider, Button, Image };
 enum class TLivePoliteness { Off, Polite };
-enum class TAccessibleAction { Press, Increase, Decrease };
 
 struct TAccessibleRange {
   double minimum = 0.0;

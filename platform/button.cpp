@@ -27,6 +27,12 @@ bool TButton::KeyDown(TKey key, unsigned shift) {
   return true;
 }
 
+bool TButton::OnAction(TAccessibleAction action, double) {
+  if (action != TAccessibleAction::Press) return false;
+  Click();
+  return true;
+}
+
 TPropertyResult TButton::SetProperty(const std::string& name, const TPropertyValue& value) {
   static const TPropertyTable<TButton> table{
       {"Caption", Call(&TButton::SetCaption)},

@@ -22,6 +22,9 @@ class TButton : public TWinControl {
   TNotifyEvent OnClick;
 
   bool KeyDown(TKey key, unsigned shift) override;
+  // The native button's own click (the mouse, Space) and assistive
+  // technology's Press.
+  bool OnAction(TAccessibleAction action, double value) override;
 
   TPropertyResult SetProperty(const std::string& name, const TPropertyValue& value) override;
   bool BindEvent(const std::string& event, const std::string& method, const TPublishedMethods& methods) override;

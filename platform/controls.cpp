@@ -192,6 +192,13 @@ bool TWinControl::Focused() const { return FocusedControl() == this; }
 
 void TWinControl::FocusEntered(bool) { root()->focused_ = this; }
 
+bool TWinControl::OnKeyDown(TKey key, unsigned shift) {
+  if (KeyDown(key, shift)) return true;
+  // A key that the control does not take is its window's (Tab).
+  TWinControl* top = root();
+  return top != this && top->KeyDown(key, shift);
+}
+
 void TWinControl::FocusLeft() { forgetFocus(); }
 
 std::vector<TWinControl*> TWinControl::TabStops() const {

@@ -115,7 +115,7 @@ class TControl : public TComponent {
   std::shared_ptr<const TAccessibleNumber> accessibleNumber_;
 };
 
-class TWinControl : public TControl {
+class TWinControl : public TControl, public TControlInput {
  public:
   explicit TWinControl(TComponent* owner);
   // Destroys the owned components while the list of child controls, which
@@ -133,14 +133,32 @@ class TWinControl : public TControl {
   // reports it, or nullptr (asked of any control in the window).
   TWinControl* FocusedControl() const;
 
-  // Input that the binding delivers while the control has the focus. A key
-  // that the control takes returns true; the binding leaves every other key
-  // to the system (the field's own editing keys, the system's shortcuts).
+  // The control's own answer to a key while it has the focus: true for a
+  // key that it takes. The door (OnKeyDown) gives a key that the control
+  // does not take to its form; a key that neither takes goes on to the
+  // binding's toolkit (the field's own editing keys, the system's shortcuts).
   virtual bool KeyDown(TKey, unsigned /*shift*/) { return false; }
   virtual bool KeyUp(TKey, unsigned /*shift*/) { return false; }
   // The focus came (byKeyboard: by Tab or Shift+Tab) or went.
   virtual void FocusEntered(bool byKeyboard);
   virtual void FocusLeft();
+
+  // The door of the binding's input (peer.h). The keys and the focus are
+  // the same for every control; a kind of control that answers the
+  // pointer, an action, a text or a window's event overrides that call.
+  bool OnKeyDown(TKey key, unsigned shift) final;
+  bool OnKeyUp(TKey key, unsigned shift) final { return KeyUp(key, shift); }
+  void OnFocus(bool byKeyboard) final { FocusEntered(byKeyboard); }
+  void OnBlur() final { FocusLeft(); }
+  void OnPointerDown(TPart, int) override {}
+  void OnPointerMove(int) override {}
+  void OnPointerUp() override {}
+  void OnWheel(int) override {}
+  bool OnAction(TAccessibleAction, double) override { return false; }
+  void OnTextEdited(const std::string&) override {}
+  void OnActivate() override {}
+  void OnClose() override {}
+  void OnContextMenu(int, int) override {}
   const std::vector<TControl*>& Controls() const { return controls_; }
 
   // The client rectangle that a child aligned to the client fills (inside

@@ -11,7 +11,8 @@ TEdit::TEdit(TComponent* owner) : TWinControl(owner) {
 }
 
 TEdit::~TEdit() {
-  if (arrows_) arrows_->FieldGone();
+  // The spinner serves no field from now on.
+  if (spinner_) spinner_->SetReference("Field", nullptr);
 }
 
 void TEdit::SetText(const std::string& text) {
@@ -29,17 +30,11 @@ void TEdit::TextEdited(const std::string& text) {
   text_ = text;
 }
 
-bool TEdit::KeyDown(TKey key, unsigned shift) {
-  if (!arrows_ || (shift & kModifiers) || (key != TKey::Up && key != TKey::Down)) return false;
-  arrows_->ArrowKeyDown(key == TKey::Up);
-  return true;
-}
+bool TEdit::KeyDown(TKey key, unsigned shift) { return spinner_ && spinner_->KeyDown(key, shift); }
 
-bool TEdit::KeyUp(TKey key, unsigned) {
-  if (!arrows_ || (key != TKey::Up && key != TKey::Down)) return false;
-  arrows_->ArrowKeyUp();
-  return true;
-}
+bool TEdit::KeyUp(TKey key, unsigned shift) { return spinner_ && spinner_->KeyUp(key, shift); }
+
+bool TEdit::OnAction(TAccessibleAction action, double value) { return spinner_ && spinner_->OnAction(action, value); }
 
 void TEdit::FocusEntered(bool byKeyboard) {
   TWinControl::FocusEntered(byKeyboard);
@@ -47,7 +42,7 @@ void TEdit::FocusEntered(bool byKeyboard) {
 }
 
 void TEdit::FocusLeft() {
-  if (arrows_) arrows_->ArrowKeyUp();
+  if (spinner_) spinner_->KeyUp(TKey::Up, ssNone);
   TWinControl::FocusLeft();
 }
 

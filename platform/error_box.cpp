@@ -1,7 +1,7 @@
 #include "platform/error_box.h"
 
 #include "platform/peer.h"
-#include "platform/up_down.h"
+#include "platform/held_press.h"
 
 namespace platform {
 
@@ -10,7 +10,7 @@ bool ShowErrorBox(const TErrorBoxRequest& request, const TForm* owner) {
 }
 
 void ReleasePointerCapture() {
-  TUpDown::EndHeldPress();
+  THeldPress::EndAny();
   Toolkit().ReleasePointerCapture();
 }
 

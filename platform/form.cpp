@@ -48,6 +48,7 @@ TWinControl* TForm::FocusNext(bool backwards) {
   const auto at = std::find(stops.begin(), stops.end(), ActiveControl());
   const std::size_t n = stops.size();
   std::size_t next = 0;
+  if (tabLeavesAtEnds_ && at != stops.end() && at == (backwards ? stops.begin() : stops.end() - 1)) return nullptr;
   if (at == stops.end()) next = backwards ? n - 1 : 0;
   else next = (static_cast<std::size_t>(at - stops.begin()) + (backwards ? n - 1 : 1)) % n;
   stops[next]->SetFocus(true);
@@ -55,8 +56,11 @@ TWinControl* TForm::FocusNext(bool backwards) {
 }
 
 bool TForm::KeyDown(TKey key, unsigned shift) {
-  // Tab and Shift+Tab; with Ctrl, Alt or Meta the key is the system's.
-  if (key != TKey::Tab || (shift & kShortcutModifiers)) return false;
+  // Tab and Shift+Tab move the focus. With Ctrl, Alt or Meta, Tab moves
+  // none, and the form takes it all the same: a toolkit would move it by its
+  // own rule otherwise (a browser does on some of them).
+  if (key != TKey::Tab) return false;
+  if (shift & kShortcutModifiers) return true;
   return FocusNext(shift & ssShift) != nullptr;
 }
 

@@ -49,9 +49,19 @@ class TForm : public TWinControl {
   // control in tab order, unless a control of the window has it already.
   void Activated();
   // Tab (or Shift+Tab) from the focused control: the next control in tab
-  // order takes the focus, round the end; nullptr when none takes it.
+  // order takes the focus, round the end; nullptr when none takes it. The
+  // form's KeyDown moves it for a Tab that no control took; with Ctrl, Alt
+  // or Meta held it takes the Tab and moves nothing.
   TWinControl* FocusNext(bool backwards);
+  // A window inside a host page (the page in a frame) lets Tab leave it from
+  // the last control in tab order and Shift+Tab from the first: the focus
+  // goes on to the host page, which the window must not keep from the
+  // keyboard. Any other window keeps its own cycle.
+  void SetTabLeavesAtEnds(bool leaves) { tabLeavesAtEnds_ = leaves; }
   bool KeyDown(TKey key, unsigned shift) override;
+  void OnActivate() override { Activated(); }
+  void OnClose() override { WindowClosed(); }
+  void OnContextMenu(int screenX, int screenY) override { OpenContextMenu(screenX, screenY); }
 
   // The form's own OnCreate, raised by the application after construction.
   void DoCreate();
@@ -97,6 +107,7 @@ class TForm : public TWinControl {
   std::string caption_;
   bool visible_ = false;
   bool activated_ = false;
+  bool tabLeavesAtEnds_ = false;
   int outerWidth_ = 0;
   int outerHeight_ = 0;
   TPosition position_ = TPosition::poDesigned;

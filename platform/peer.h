@@ -6,13 +6,7 @@
 // binding fills this contract once: one TToolkit object (qt/, web/, and the
 // headless one of the tests), which makes one TControlPeer per control.
 //
-// Input comes back through the controls' own members: KeyDown, KeyUp,
-// FocusEntered and FocusLeft of TWinControl; TForm::FocusNext for Tab and
-// Shift+Tab, TForm::Activated, WindowClosed and OpenContextMenu;
-// TTrackBar::Scroll; TUpDown::BeginPress, EndPress and Press; TButton::Click;
-// TEdit::TextEdited; TMenuItem::Click; the tick that a timer peer was made with.
-//
-// A peer never calls back into its control while it is being destroyed.
+// Input comes back up through one door, TControlInput below.
 
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +35,15 @@ enum class TKey { Other, Left, Right, Up, Down, PageUp, PageDown, Home, End, Tab
 enum TShiftState : unsigned { ssNone = 0, ssShift = 1, ssCtrl = 2, ssAlt = 4, ssMeta = 8, ssRepeat = 16 };
 inline constexpr unsigned kShortcutModifiers = ssCtrl | ssAlt | ssMeta;
 inline constexpr unsigned kModifiers = ssShift | kShortcutModifiers;
+
+// What assistive technology, or the native control's own activation (a
+// button's click), asks a control to do; SetValue carries the value.
+enum class TAccessibleAction { Press, Increase, Decrease, SetValue };
+
+// The parts of a control that the pointer presses: the slider's thumb and
+// its track on either side of it, the spinner's arrows; Whole for a control
+// without parts.
+enum class TPart { Whole, Thumb, TrackBefore, TrackAfter, UpperArrow, LowerArrow };
 
 // The kind of native control that a control needs.
 enum class TControlKind { Form, Panel, Label, Image, TrackBar, Button, Edit, UpDown };
@@ -78,6 +81,57 @@ class TControlPeer {
   virtual void TakeFocus(bool byKeyboard) = 0;
 };
 
+// Everything that comes back up from a binding for one control: the
+// pupil's keys, pointer and focus, assistive technology's actions and the
+// window's own events. A binding translates its toolkit's events into these
+// calls and does nothing more; the core decides what they do. It routes a
+// key that the control does not take to the control's form (Tab and
+// Shift+Tab move the focus there; with Ctrl, Alt or Meta held, Tab moves it
+// on no binding), repeats a held press on the core's own timer
+// (held_press.h), and performs the accessible actions. Every control that
+// takes input is one (TWinControl); a peer calls the control it was made for.
+// A peer never calls back into its control while it is being destroyed.
+//
+// Besides this door come back only a menu item's Click (popup_menu.h) and
+// the tick that a timer peer was made with.
+class TControlInput {
+ public:
+  // A key pressed (ssRepeat: the system's repeat of a held key) or released
+  // while the control has the focus. True when the core took it: the binding
+  // then ends the toolkit's own handling of the key (a field's editing, the
+  // browser's scrolling, the toolkit's own focus chain); any other key goes
+  // on to the toolkit.
+  virtual bool OnKeyDown(TKey key, unsigned shift) = 0;
+  virtual bool OnKeyUp(TKey key, unsigned shift) = 0;
+  // The pointer's main button pressed on a part of the control, moved while
+  // held, and let go (or the press lost to the system). at is the control's
+  // value under the pointer where it has one: the slider's position under
+  // the pointer, or under the thumb's grip while the thumb is dragged.
+  virtual void OnPointerDown(TPart part, int at) = 0;
+  virtual void OnPointerMove(int at) = 0;
+  virtual void OnPointerUp() = 0;
+  // The wheel turned by lines (the system's lines per notch; positive away
+  // from the user).
+  virtual void OnWheel(int lines) = 0;
+  // The control got the keyboard focus (byKeyboard: by Tab or Shift+Tab), or
+  // lost it.
+  virtual void OnFocus(bool byKeyboard) = 0;
+  virtual void OnBlur() = 0;
+  // An action; false when the control has no such action.
+  virtual bool OnAction(TAccessibleAction action, double value) = 0;
+  // The pupil changed the text of a field.
+  virtual void OnTextEdited(const std::string& text) = 0;
+  // A window became active, was closed by the system (its close button), or
+  // was asked for its context menu at a point of the screen (a right click
+  // that no control inside took for itself, the menu key).
+  virtual void OnActivate() = 0;
+  virtual void OnClose() = 0;
+  virtual void OnContextMenu(int screenX, int screenY) = 0;
+
+ protected:
+  ~TControlInput() = default;
+};
+
 // The binding's timer: calls its tick every period from Start until Stop.
 class TTimerPeer {
  public:
@@ -99,6 +153,9 @@ struct TGlyphCoverage {
   std::vector<std::uint8_t> coverage;  // maskWidth x maskHeight, row by row
 };
 
+// A duty written with a body is optional: the body is what a toolkit with
+// nothing to do there does, and a binding overrides only the optional duties
+// that its toolkit has work for.
 class TToolkit {
  public:
   virtual ~TToolkit() = default;
@@ -118,7 +175,7 @@ class TToolkit {
   // and the focus returns to where it was. False when no box can be shown.
   virtual bool ShowErrorBox(const TErrorBoxRequest& request, const TForm* owner) = 0;
   // Ends a press or drag that holds the pointer, before a box opens.
-  virtual void ReleasePointerCapture() = 0;
+  virtual void ReleasePointerCapture() {}
 
   // A text's glyphs without antialiasing, for the canvas.
   virtual TGlyphCoverage RenderText(const TGlyphFont& font, const std::string& text) = 0;
@@ -126,25 +183,35 @@ class TToolkit {
   // The decimal separator of the system's locale now (UTF-8).
   virtual std::string SystemDecimalSeparator() = 0;
 
-  // The one line that says why no display can be had, or empty.
-  virtual std::string NoDisplayMessage(int argc, char** argv) = 0;
+  // The one line to print when no display can be opened, or empty when the
+  // environment or a -display argument names one (a last check happens when
+  // the toolkit connects). Asked before anything else of the toolkit.
+  virtual std::string NoDisplayMessage(int /*argc*/, char** /*argv*/) { return {}; }
   // Brings the toolkit up (unless the program did already), with the
   // application's icon and the window's fonts.
   virtual void Initialize(TApplication& application, int& argc, char** argv) = 0;
   // TApplication::Initialize with the toolkit's own start-up messages held
-  // back: a toolkit that cannot start ends the process here with exit code 2
-  // after one line on stderr that names the cause. Returns the line for a
-  // display that cannot show the window, or empty.
-  virtual std::string InitializeGuarded(TApplication& application, int& argc, char** argv) = 0;
-  // How much address space the toolkit needs free to start (0: none).
-  virtual std::size_t StartHeadroom() const = 0;
+  // back. When the toolkit cannot start (no display server answers, the
+  // server refuses the connection, the platform plugin is unknown or cannot
+  // be loaded, memory runs out), the process prints the one line that names
+  // the cause and ends here with exit code 2, instead of the toolkit's abort.
+  // Once it is up, returns the line for a display that cannot show the
+  // window (too few colours), or empty; the held messages follow on stderr.
+  // From then on, losing the connection to the display may end the process
+  // with one line that says so and exit code 3. The body only initializes.
+  virtual std::string InitializeGuarded(TApplication& application, int& argc, char** argv);
+  // How much address space and how many file descriptors the toolkit needs
+  // free to start (0: none).
+  virtual std::size_t StartHeadroom() const { return 0; }
+  virtual int StartFileDescriptors() const { return 0; }
   // The title and version, as the system shows them.
-  virtual void NamesChanged(const TApplication& application) = 0;
-  // Dispatches events until the main form closes (or returns at once where
-  // the system dispatches them itself), ends that loop, takes the toolkit down.
-  virtual void Run() = 0;
+  virtual void NamesChanged(const TApplication& /*application*/) {}
+  // Dispatches events until the main form closes (the body: returns at once,
+  // where the system dispatches them itself), ends that loop, takes the
+  // toolkit down.
+  virtual void Run() {}
   virtual void Terminate() = 0;
-  virtual void Shutdown() = 0;
+  virtual void Shutdown() {}
 };
 
 // The toolkit of the binding that the program is linked with.

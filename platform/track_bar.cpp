@@ -1,6 +1,7 @@
 #include "platform/track_bar.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/dispatch.h"
 #include "platform/property_table.h"
@@ -12,10 +13,6 @@ TTrackBar::TTrackBar(TComponent* owner) : TWinControl(owner) {
   MakePeer(TControlKind::TrackBar);
   SetTabStop(true);
   applyRange();
-}
-
-std::string TTrackBar::ValueText() const {
-  return std::to_string(position_) + (valueUnit_.empty() ? "" : " " + valueUnit_);
 }
 
 void TTrackBar::moveTo(int position) {
@@ -70,6 +67,58 @@ bool TTrackBar::KeyDown(TKey key, unsigned shift) {
 bool TTrackBar::KeyUp(TKey key, unsigned shift) {
   TScrollCode code;
   if (!SliderScrollCode(key, shift, code)) return false;
+  Scroll(TScrollCode::scEndScroll);
+  return true;
+}
+
+void TTrackBar::OnPointerDown(TPart part, int at) {
+  if (part != TPart::Thumb && part != TPart::TrackBefore && part != TPart::TrackAfter) return;
+  OnPointerUp();
+  pressed_ = part;
+  pointerAt_ = at;
+  if (part == TPart::Thumb) return;
+  // The press pages once whatever; each repeat only while the pointer lies
+  // beyond the thumb.
+  paging_.Begin([this, first = true]() mutable {
+    if (!first && !pointerBeyond()) return false;
+    first = false;
+    Scroll(pressed_ == TPart::TrackAfter ? TScrollCode::scPageUp : TScrollCode::scPageDown);
+    return pointerBeyond();
+  });
+}
+
+// Whether the pointer lies beyond the thumb's position, on the side that the
+// press pages towards.
+bool TTrackBar::pointerBeyond() const {
+  const int at = std::clamp(pointerAt_, min_, std::max(min_, max_));
+  return pressed_ == TPart::TrackAfter ? position_ < at : position_ > at;
+}
+
+void TTrackBar::OnPointerMove(int at) {
+  pointerAt_ = at;
+  if (pressed_ == TPart::Thumb) Scroll(TScrollCode::scTrack, at);
+}
+
+void TTrackBar::OnPointerUp() {
+  if (pressed_ == TPart::Whole) return;
+  pressed_ = TPart::Whole;
+  paging_.End();
+  Scroll(TScrollCode::scEndScroll);
+}
+
+void TTrackBar::OnWheel(int lines) {
+  if (lines == 0) return;
+  Scroll(TScrollCode::scTrack, position_ + lines * lineSize_);
+  Scroll(TScrollCode::scEndScroll);
+}
+
+bool TTrackBar::OnAction(TAccessibleAction action, double value) {
+  switch (action) {
+    case TAccessibleAction::Increase: Scroll(TScrollCode::scLineUp); break;
+    case TAccessibleAction::Decrease: Scroll(TScrollCode::scLineDown); break;
+    case TAccessibleAction::SetValue: Scroll(TScrollCode::scTrack, static_cast<int>(std::lround(value))); break;
+    default: return false;
+  }
   Scroll(TScrollCode::scEndScroll);
   return true;
 }

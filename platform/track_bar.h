@@ -10,10 +10,20 @@
 // of them notifies once more. Shift makes no difference (as in most
 // toolkits); with Ctrl, Alt or Meta a key is not the slider's but the
 // system's (the browser's Back on Alt+Left, for one).
+//
+// Pointer: a drag of the thumb tracks it to each position under the grip and
+// notifies once more at the release. A press on the track beside the thumb
+// pages towards the pointer at once and, while the button is held, repeats
+// (held_press.h: after 400 ms, then every 100 ms) for as long as the pointer
+// lies beyond the thumb's position; the release notifies once more. The
+// wheel tracks the thumb by LineSize a line, and notifies once more.
+// Assistive technology's Increase and Decrease are a step of LineSize and
+// its release, as an arrow key; SetValue a drag to the value and its release.
 
 #include <string>
 
 #include "platform/controls.h"
+#include "platform/held_press.h"
 
 namespace platform {
 
@@ -39,10 +49,8 @@ class TTrackBar : public TWinControl {
   int Frequency() const { return frequency_; }
   TTickMark TickMarks() const { return tickMarks_; }
   // The unit of the position ("cm"), with which assistive technology reads
-  // it out; empty for a bare number.
+  // it out (accessible.h); empty for a bare number.
   const std::string& ValueUnit() const { return valueUnit_; }
-  // The position with its unit, as assistive technology reads it ("40 cm").
-  std::string ValueText() const;
 
   TNotifyEvent OnChange;
 
@@ -51,6 +59,11 @@ class TTrackBar : public TWinControl {
   void Scroll(TScrollCode code, int position = 0);
   bool KeyDown(TKey key, unsigned shift) override;
   bool KeyUp(TKey key, unsigned shift) override;
+  void OnPointerDown(TPart part, int at) override;
+  void OnPointerMove(int at) override;
+  void OnPointerUp() override;
+  void OnWheel(int lines) override;
+  bool OnAction(TAccessibleAction action, double value) override;
 
   TPropertyResult SetProperty(const std::string& name, const TPropertyValue& value) override;
   bool BindEvent(const std::string& event, const std::string& method, const TPublishedMethods& methods) override;
@@ -61,6 +74,7 @@ class TTrackBar : public TWinControl {
  private:
   void moveTo(int position);
   void applyRange();
+  bool pointerBeyond() const;
 
   int position_ = 0;
   int min_ = 0;
@@ -70,6 +84,9 @@ class TTrackBar : public TWinControl {
   int frequency_ = 1;
   TTickMark tickMarks_ = TTickMark::tmBoth;
   std::string valueUnit_;
+  TPart pressed_ = TPart::Whole;  // the part that the pointer holds
+  int pointerAt_ = 0;             // the position under the pointer
+  THeldPress paging_;
 };
 
 // The scroll code of a key on a slider, or false for a key that is not the

@@ -1,25 +1,18 @@
 #include "platform/up_down.h"
 
 #include "platform/dispatch.h"
+#include "platform/edit.h"
 #include "platform/property_table.h"
 #include "platform/published.h"
 
 namespace platform {
-namespace {
-TUpDown*& heldSpinner() {
-  static TUpDown* held = nullptr;
-  return held;
-}
-}  // namespace
-
 TUpDown::TUpDown(TComponent* owner) : TWinControl(owner) {
   MakePeer(TControlKind::UpDown);
   SetTabStop(false);
 }
 
 TUpDown::~TUpDown() {
-  if (heldSpinner() == this) heldSpinner() = nullptr;
-  if (field_ && field_->Spinner() == this) field_->SetSpinner(nullptr, nullptr);
+  if (field_ && field_->Spinner() == this) field_->SetSpinner(nullptr);
 }
 
 void TUpDown::Press(TUDBtnType button) {
@@ -32,53 +25,54 @@ void TUpDown::Press(TUDBtnType button) {
 }
 
 TUDPressed TUpDown::Pressed() const {
-  if (pointerHeld_) return heldButton_ == btNext ? TUDPressed::Next : TUDPressed::Prev;
+  if (held_.Held()) return heldButton_ == btNext ? TUDPressed::Next : TUDPressed::Prev;
   if (keyHeld_) return keyButton_ == btNext ? TUDPressed::Next : TUDPressed::Prev;
   return TUDPressed::None;
 }
 
 void TUpDown::BeginPress(TUDBtnType button) {
-  EndHeldPress();
-  pointerHeld_ = true;
+  THeldPress::EndAny();
   heldButton_ = button;
-  heldSpinner() = this;
-  ShowState(TShown::Pressed);
-  if (!repeat_) repeat_ = Toolkit().MakeTimer([this] { repeat(); });
-  repeat_->Start(kRepeatDelayMs);
-  Press(button);
+  held_.Begin(
+      [this, button] {
+        Press(button);
+        return true;
+      },
+      [this] { ShowState(TShown::Pressed); });
+  if (held_.Held()) ShowState(TShown::Pressed);
 }
 
-void TUpDown::repeat() {
-  if (!pointerHeld_) return;
-  repeat_->Start(kRepeatPeriodMs);
-  Press(heldButton_);
+void TUpDown::EndPress() { held_.End(); }
+
+void TUpDown::OnPointerDown(TPart part, int) {
+  if (part == TPart::UpperArrow || part == TPart::LowerArrow) BeginPress(part == TPart::UpperArrow ? btNext : btPrev);
 }
 
-void TUpDown::EndPress() {
-  if (repeat_) repeat_->Stop();
-  if (heldSpinner() == this) heldSpinner() = nullptr;
-  if (!pointerHeld_) return;
-  pointerHeld_ = false;
-  ShowState(TShown::Pressed);
+bool TUpDown::OnAction(TAccessibleAction action, double) {
+  if (action != TAccessibleAction::Increase && action != TAccessibleAction::Decrease) return false;
+  Press(action == TAccessibleAction::Increase ? btNext : btPrev);
+  return true;
 }
 
-void TUpDown::EndHeldPress() {
-  if (TUpDown* held = heldSpinner()) held->EndPress();
-}
-
-void TUpDown::KeyPress(TUDBtnType button) {
+bool TUpDown::KeyDown(TKey key, unsigned shift) {
+  if ((shift & kModifiers) || (key != TKey::Up && key != TKey::Down)) return false;
+  const TUDBtnType button = key == TKey::Up ? btNext : btPrev;
   if (!keyHeld_ || keyButton_ != button) {
     keyHeld_ = true;
     keyButton_ = button;
     ShowState(TShown::Pressed);
   }
   Press(button);
+  return true;
 }
 
-void TUpDown::KeyRelease() {
-  if (!keyHeld_) return;
-  keyHeld_ = false;
-  ShowState(TShown::Pressed);
+bool TUpDown::KeyUp(TKey key, unsigned) {
+  if (key != TKey::Up && key != TKey::Down) return false;
+  if (keyHeld_) {
+    keyHeld_ = false;
+    ShowState(TShown::Pressed);
+  }
+  return true;
 }
 
 TPropertyResult TUpDown::SetProperty(const std::string& name, const TPropertyValue& value) {
@@ -95,9 +89,9 @@ TPropertyResult TUpDown::SetProperty(const std::string& name, const TPropertyVal
 
 bool TUpDown::SetReference(const std::string& name, TComponent* component) {
   if (name != "Field") return TWinControl::SetReference(name, component);
-  if (field_ && field_->Spinner() == this) field_->SetSpinner(nullptr, nullptr);
+  if (field_ && field_->Spinner() == this) field_->SetSpinner(nullptr);
   field_ = dynamic_cast<TEdit*>(component);
-  if (field_) field_->SetSpinner(this, this);
+  if (field_) field_->SetSpinner(this);
   return field_ != nullptr;
 }
 

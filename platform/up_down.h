@@ -5,12 +5,13 @@
 // Max, without Wrap) raises nothing.
 //
 // An arrow held under the pointer presses once, again after 400 ms and then
-// every 100 ms until it is released, or until an error box opens (which
-// ends every held press: its release would never come, and every repeat
-// would open another box).
+// every 100 ms until it is released, or until an error box opens
+// (held_press.h). Assistive technology's Increase and Decrease press the
+// upper and the lower arrow once.
 //
 // The spinner takes no focus of its own. The field that it serves (Field in
-// the layout) lends it the keyboard (see edit.h), and the field's text is
+// the layout) lends it the keyboard: its KeyDown and KeyUp are the field's
+// keys (edit.h), of which it takes the plain Up and Down. The field's text is
 // what assistive technology reads as the spinner's value. Unlike an
 // associated field, nothing writes the position into it.
 
@@ -18,9 +19,11 @@
 #include <memory>
 
 #include "platform/controls.h"
-#include "platform/edit.h"
+#include "platform/held_press.h"
 
 namespace platform {
+
+class TEdit;
 
 enum TUDBtnType { btNext = 0, btPrev = 1 };  // upper arrow, lower arrow
 using TUDClickEvent = std::function<void(TObject* sender, TUDBtnType button)>;
@@ -28,13 +31,10 @@ using TUDClickEvent = std::function<void(TObject* sender, TUDBtnType button)>;
 // The arrow that is shown pressed.
 enum class TUDPressed { None, Next, Prev };
 
-class TUpDown : public TWinControl, private TFieldArrows {
+class TUpDown : public TWinControl {
  public:
   explicit TUpDown(TComponent* owner);
   ~TUpDown() override;
-
-  static constexpr int kRepeatDelayMs = 400;
-  static constexpr int kRepeatPeriodMs = 100;
 
   int Position() const { return position_; }
   int Min() const { return min_; }
@@ -49,12 +49,13 @@ class TUpDown : public TWinControl, private TFieldArrows {
   // The pointer holds an arrow down, and lets it go.
   void BeginPress(TUDBtnType button);
   void EndPress();
-  // The field's key holds an arrow down (each key repeat presses again), and
-  // lets it go.
-  void KeyPress(TUDBtnType button);
-  void KeyRelease();
-  // Ends the press that the pointer holds on any spinner.
-  static void EndHeldPress();
+  // The field's keys: a plain Up or Down holds the upper or lower arrow down
+  // (each of the system's repeats presses again) until its release.
+  bool KeyDown(TKey key, unsigned shift) override;
+  bool KeyUp(TKey key, unsigned shift) override;
+  void OnPointerDown(TPart part, int at) override;
+  void OnPointerUp() override { EndPress(); }
+  bool OnAction(TAccessibleAction action, double value) override;
 
   TUDClickEvent OnClick;
 
@@ -64,22 +65,16 @@ class TUpDown : public TWinControl, private TFieldArrows {
   bool SetReference(const std::string& name, TComponent* component) override;
 
  private:
-  void repeat();
-  void ArrowKeyDown(bool up) override { KeyPress(up ? btNext : btPrev); }
-  void ArrowKeyUp() override { KeyRelease(); }
-  void FieldGone() override { field_ = nullptr; }
-
   int position_ = 0;
   int min_ = 0;
   int max_ = 100;
   int increment_ = 1;
   bool wrap_ = false;
   TEdit* field_ = nullptr;
-  bool pointerHeld_ = false;
   TUDBtnType heldButton_ = btNext;
   bool keyHeld_ = false;
   TUDBtnType keyButton_ = btNext;
-  std::unique_ptr<TTimerPeer> repeat_;
+  THeldPress held_;
 };
 
 }  // namespace platform

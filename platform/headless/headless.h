@@ -33,7 +33,7 @@ void ClearShown();
 TWinControl* Focused();
 
 // A key pressed and released (or only pressed, or only released) on the
-// control with the focus; a key that it does not take goes to its form (Tab).
+// control with the focus, through its door (peer.h).
 void Key(TKey key, unsigned shift = ssNone);
 void KeyDown(TKey key, unsigned shift = ssNone);
 void KeyUp(TKey key, unsigned shift = ssNone);

@@ -101,13 +101,13 @@ class HeadlessPeer : public TControlPeer {
     // The window is active as soon as it shows.
     if (kind_ == TControlKind::Form && what == TShown::Visible) {
       auto& form = static_cast<TForm&>(control_);
-      if (form.Visible()) form.Activated();
+      if (form.Visible()) form.OnActivate();
     }
   }
   void TakeFocus(bool byKeyboard) override {
     auto& control = static_cast<TWinControl&>(control_);
-    if (TWinControl* before = control.FocusedControl(); before && before != &control) before->FocusLeft();
-    if (control.FocusedControl() != &control) control.FocusEntered(byKeyboard);
+    if (TWinControl* before = control.FocusedControl(); before && before != &control) before->OnBlur();
+    if (control.FocusedControl() != &control) control.OnFocus(byKeyboard);
   }
 
  private:
@@ -141,36 +141,16 @@ class HeadlessToolkit final : public TToolkit {
     state().boxes.push_back(request);
     return true;
   }
-  void ReleasePointerCapture() override {}
   // Without fonts a text has no glyphs.
   TGlyphCoverage RenderText(const TGlyphFont&, const std::string&) override { return {}; }
   std::string SystemDecimalSeparator() override { return state().separator; }
-  std::string NoDisplayMessage(int, char**) override { return ""; }
   void Initialize(TApplication&, int&, char**) override {}
-  std::string InitializeGuarded(TApplication& application, int& argc, char** argv) override {
-    application.Initialize(argc, argv);
-    return "";
-  }
-  std::size_t StartHeadroom() const override { return 0; }
-  void NamesChanged(const TApplication&) override {}
-  // The test delivers the events: the loop returns at once.
-  void Run() override {}
+  // The test delivers the events: Run returns at once.
   void Terminate() override { state().terminated = true; }
-  void Shutdown() override {}
 };
 
-TForm* formOf(TWinControl* control) {
-  TControl* top = control;
-  while (top && top->Parent()) top = top->Parent();
-  return dynamic_cast<TForm*>(top);
-}
-
 void deliver(TKey key, unsigned shift, bool down) {
-  TWinControl* focused = Focused();
-  if (!focused) return;
-  if (down ? focused->KeyDown(key, shift) : focused->KeyUp(key, shift)) return;
-  if (!down) return;
-  if (TForm* form = formOf(focused)) form->KeyDown(key, shift);
+  if (TWinControl* focused = Focused()) down ? focused->OnKeyDown(key, shift) : focused->OnKeyUp(key, shift);
 }
 
 }  // namespace

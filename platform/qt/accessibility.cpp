@@ -24,9 +24,7 @@
 #include "platform/image.h"
 #include "platform/label.h"
 #include "platform/panel.h"
-#include "platform/qt/focus_ring.h"
 #include "platform/qt/handle.h"
-#include "platform/qt/keyboard_menu.h"
 #include "platform/qt/qt_bridge.h"
 #include "platform/track_bar.h"
 #include "platform/up_down.h"
@@ -67,13 +65,14 @@ QAccessibleInterface* interfaceOf(const TControl* control) {
 }
 
 // The control behind an interface, or nullptr while the control is being
-// destroyed: its widget outlives its own part by a moment, and leaving its
-// parent raises events that assistive technology may answer at once.
+// destroyed (Reachable, handle.h): its widget outlives its own part by a
+// moment, and leaving its parent raises events that assistive technology
+// may answer at once.
 template <class Control>
 class ControlOf {
  public:
   explicit ControlOf(TControl* control) : control_(control) {}
-  Control* get() const { return dynamic_cast<Control*>(control_); }
+  Control* get() const { return Reachable<Control>(control_); }
 
  private:
   TControl* control_;
@@ -169,15 +168,17 @@ class LabelAccessible : public QAccessibleWidget, public ReadOnlyText {
   ControlOf<TLabel> label_;
 };
 
-// Increase and Decrease press the arrows of the spinner that serves a field.
-class SpinActions {
+// Increase and Decrease, as a screen reader names them, and the keys that do
+// the same; the control's door performs them (a spinner's press, a
+// slider's step).
+class StepActions {
  public:
   static QString increase() { return QString::fromLatin1(ActionName(TAccessibleAction::Increase)); }
   static QString decrease() { return QString::fromLatin1(ActionName(TAccessibleAction::Decrease)); }
-  static void press(TUpDown* upDown, const QString& action) {
-    if (!upDown) return;
-    if (action == increase()) upDown->Press(btNext);
-    else if (action == decrease()) upDown->Press(btPrev);
+  static bool perform(TWinControl* control, const QString& action) {
+    if (!control || (action != increase() && action != decrease())) return false;
+    control->OnAction(action == increase() ? TAccessibleAction::Increase : TAccessibleAction::Decrease, 0.0);
+    return true;
   }
   static QStringList keys(const QString& action) {
     if (action == increase()) return {QStringLiteral("Up")};
@@ -270,18 +271,15 @@ class EditAccessible : public QAccessibleWidget, public ReadOnlyText, public Des
   }
   QStringList actionNames() const override {
     QStringList names = QAccessibleWidget::actionNames();
-    if (isSpin()) names << SpinActions::increase() << SpinActions::decrease();
+    if (isSpin()) names << StepActions::increase() << StepActions::decrease();
     return names;
   }
   QStringList keyBindingsForAction(const QString& action) const override {
-    const QStringList keys = SpinActions::keys(action);
+    const QStringList keys = StepActions::keys(action);
     return keys.isEmpty() ? QAccessibleWidget::keyBindingsForAction(action) : keys;
   }
   void doAction(const QString& action) override {
-    if (isSpin() && (action == SpinActions::increase() || action == SpinActions::decrease())) {
-      if (TEdit* edit = edit_.get()) SpinActions::press(edit->Spinner(), action);
-      return;
-    }
+    if (isSpin() && StepActions::perform(edit_.get(), action)) return;
     QAccessibleWidget::doAction(action);
   }
   void* interface_cast(QAccessible::InterfaceType type) override {
@@ -331,9 +329,9 @@ class UpDownAccessible : public QAccessibleWidget, public ReadOnlyText, public D
     return QAccessibleWidget::text(t);
   }
   using ReadOnlyText::text;
-  QStringList actionNames() const override { return {SpinActions::increase(), SpinActions::decrease()}; }
-  QStringList keyBindingsForAction(const QString& action) const override { return SpinActions::keys(action); }
-  void doAction(const QString& action) override { SpinActions::press(upDown_.get(), action); }
+  QStringList actionNames() const override { return {StepActions::increase(), StepActions::decrease()}; }
+  QStringList keyBindingsForAction(const QString& action) const override { return StepActions::keys(action); }
+  void doAction(const QString& action) override { StepActions::perform(upDown_.get(), action); }
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
     if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
@@ -376,28 +374,36 @@ class ImageAccessible : public QAccessibleWidget, public QAccessibleImageInterfa
   ControlOf<TImage> image_;
 };
 
-// The slider: its value and range are the toolkit slider's, its value text
-// the position with the unit, and that text is also what it shows as text,
-// so that a screen reader's review reads "40 cm" where the thumb stands
-// rather than a percentage of its own.
-class SliderAccessible : public QAccessibleWidget, public QAccessibleValueInterface, public ReadOnlyText {
+// The slider: its value, range, step and value text are the description's,
+// and that text is also what it shows as text, so that a screen reader's
+// review reads "40 cm" where the thumb stands rather than a percentage of
+// its own. Its actions and a value set go to the slider's door.
+class SliderAccessible : public QAccessibleWidget, public DescribedValue, public ReadOnlyText {
  public:
   SliderAccessible(QAbstractSlider* slider, TTrackBar* bar)
       : QAccessibleWidget(slider, QAccessible::Slider), bar_(bar) {}
-  QString content() const override {
+  std::optional<TAccessibleDescription> description() const override {
     const TTrackBar* bar = bar_.get();
-    return bar ? ToQString(DescribeAccessible(*bar).valueText) : QString();
+    return bar ? std::optional(DescribeAccessible(*bar)) : std::nullopt;
+  }
+  QString content() const override {
+    const auto d = description();
+    return d ? ToQString(d->valueText) : QString();
   }
   QWidget* shownIn() const override { return widget(); }
   QString text(QAccessible::Text t) const override {
     return t == QAccessible::Value ? content() : QAccessibleWidget::text(t);
   }
   using ReadOnlyText::text;
-  QVariant currentValue() const override { return slider()->value(); }
-  void setCurrentValue(const QVariant& value) override { slider()->setValue(value.toInt()); }
-  QVariant maximumValue() const override { return slider()->maximum(); }
-  QVariant minimumValue() const override { return slider()->minimum(); }
-  QVariant minimumStepSize() const override { return slider()->singleStep(); }
+  void setCurrentValue(const QVariant& value) override {
+    if (TTrackBar* bar = bar_.get()) bar->OnAction(TAccessibleAction::SetValue, value.toDouble());
+  }
+  QStringList actionNames() const override {
+    return QAccessibleWidget::actionNames() << StepActions::increase() << StepActions::decrease();
+  }
+  void doAction(const QString& action) override {
+    if (!StepActions::perform(bar_.get(), action)) QAccessibleWidget::doAction(action);
+  }
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
     if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
@@ -405,7 +411,6 @@ class SliderAccessible : public QAccessibleWidget, public QAccessibleValueInterf
   }
 
  private:
-  QAbstractSlider* slider() const { return static_cast<QAbstractSlider*>(widget()); }
   ControlOf<TTrackBar> bar_;
 };
 
@@ -602,29 +607,23 @@ void filterUpdate(QAccessibleEvent* event) {
   QAccessible::installUpdateHandler(filterUpdate);
 }
 
-void installOnce() {
+}  // namespace
+
+void InstallAccessibility() {
   static bool installed = false;
-  if (installed) return;
+  if (installed || !qApp) return;
   installed = true;
   QAccessible::installFactory(factory);
-  // Shown to the eye as it is told to assistive technology.
-  ShowFocusRing();
-  OpenMenusFromKeyboard();
   previousHandler = QAccessible::installUpdateHandler(filterUpdate);
   static BridgeWatcher watcher;
   QAccessible::installActivationObserver(&watcher);
-  if (qApp) {
-    auto* shown = new WindowShown;
-    shown->setParent(qApp);
-    qApp->installEventFilter(shown);
-  }
+  auto* shown = new WindowShown;
+  shown->setParent(qApp);
+  qApp->installEventFilter(shown);
   if (QAccessible::isActive()) QTimer::singleShot(0, [] { wrapBridge(); });
 }
 
-}  // namespace
-
 void RegisterAccessible(QWidget* widget, TControl* control) {
-  installOnce();
   widget->setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(control)));
 }
 

@@ -1,8 +1,8 @@
-// The desktop binding of TButton: a QPushButton whose keys go to the button
-// first (Enter clicks there).
+// The desktop binding of TButton: a QPushButton whose keys go to the
+// button's door first (the peer base: Enter clicks there), and whose own
+// click (the mouse, Space) is the button's Press.
 #include "platform/button.h"
 
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -20,7 +20,9 @@ class ButtonWidget : public QPushButton {
  public:
   explicit ButtonWidget(TButton& button) : button_(button) {
     setAutoDefault(false);
-    connect(this, &QPushButton::clicked, this, [this] { button_.Click(); });
+    connect(this, &QPushButton::clicked, this, [this] {
+      if (TControlInput* input = InputOf(button_)) input->OnAction(TAccessibleAction::Press, 0.0);
+    });
   }
 
  protected:
@@ -33,10 +35,6 @@ class ButtonWidget : public QPushButton {
     initStyleOption(&option);
     DarkenOutline(option.palette);
     painter.drawControl(QStyle::CE_PushButton, option);
-  }
-  void keyPressEvent(QKeyEvent* event) override {
-    if (button_.KeyDown(KeyOf(event->key()), ShiftOf(event->modifiers(), event->isAutoRepeat()))) return event->accept();
-    QPushButton::keyPressEvent(event);
   }
 
  private:

@@ -1,7 +1,8 @@
-// The desktop binding's peer base: a QWidget per control, which tells the
-// control when it gets and loses the keyboard focus.
+// The desktop binding's peer base: a QWidget per control, whose keys and
+// focus go to the control's door.
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QFontMetrics>
 #include <QObject>
 #include <QWidget>
@@ -14,22 +15,37 @@
 namespace platform {
 namespace {
 
-// Reports the widget's focus to its control.
-class FocusWatch : public QObject {
+// Translates the widget's keys and focus into the control's door. A key
+// that the core took goes no further.
+class InputWatch : public QObject {
  public:
-  FocusWatch(QWidget* widget, TControl& control) : QObject(widget), control_(control) {
+  InputWatch(QWidget* widget, TControl& control) : QObject(widget), control_(control) {
     widget->installEventFilter(this);
   }
   bool eventFilter(QObject*, QEvent* event) override {
-    auto* control = dynamic_cast<TWinControl*>(&control_);
-    if (!control) return false;
-    if (event->type() == QEvent::FocusIn) {
-      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-      control->FocusEntered(reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason);
-    } else if (event->type() == QEvent::FocusOut) {
-      control->FocusLeft();
+    TControlInput* input = InputOf(control_);
+    if (!input) return false;
+    switch (event->type()) {
+      case QEvent::FocusIn: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        input->OnFocus(reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason);
+        return false;
+      }
+      case QEvent::FocusOut: input->OnBlur(); return false;
+      case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!input->OnKeyDown(KeyOf(key->key()), ShiftOf(key->modifiers(), key->isAutoRepeat()))) return false;
+        key->accept();
+        return true;
+      }
+      case QEvent::KeyRelease: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->isAutoRepeat() || !input->OnKeyUp(KeyOf(key->key()), ShiftOf(key->modifiers()))) return false;
+        key->accept();
+        return true;
+      }
+      default: return false;
     }
-    return false;
   }
 
  private:
@@ -41,7 +57,12 @@ class FocusWatch : public QObject {
 QtPeer::QtPeer(TControl& control, QWidget* widget, QWidget* client)
     : control_(control), widget_(widget), client_(client ? client : widget) {
   widget_->setAttribute(Qt::WA_DeleteOnClose, false);
-  new FocusWatch(widget_, control_);
+  new InputWatch(widget_, control_);
+}
+
+void QtPeer::TakeFocus(bool byKeyboard) {
+  widget_->setFocus(byKeyboard ? Qt::TabFocusReason : Qt::OtherFocusReason);
+  if (byKeyboard) ShowKeyboardFocus(widget_);
 }
 
 void QtPeer::Show(TShown what) {

@@ -1,5 +1,5 @@
-// The desktop binding of TEdit: a QLineEdit that shows the field's text and
-// gives its keys to the field first.
+// The desktop binding of TEdit: a QLineEdit that shows the field's text; its
+// keys go to the field's door first (the peer base), its edits after them.
 #include "platform/edit.h"
 
 #include <cmath>
@@ -7,7 +7,6 @@
 #include <QFocusEvent>
 #include <QImage>
 #include <QPainter>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProxyStyle>
 #include <QStyleOption>
@@ -99,17 +98,9 @@ class EditWidget : public QLineEdit {
   explicit EditWidget(TEdit& edit) : edit_(edit) {
     style_.setParent(this);
     setStyle(&style_);
-    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) { edit_.TextEdited(ToStdString(text)); });
-  }
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override {
-    if (edit_.KeyDown(KeyOf(event->key()), ShiftOf(event->modifiers(), event->isAutoRepeat()))) return event->accept();
-    QLineEdit::keyPressEvent(event);
-  }
-  void keyReleaseEvent(QKeyEvent* event) override {
-    if (!event->isAutoRepeat()) edit_.KeyUp(KeyOf(event->key()), ShiftOf(event->modifiers()));
-    QLineEdit::keyReleaseEvent(event);
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+      if (TControlInput* input = InputOf(edit_)) input->OnTextEdited(ToStdString(text));
+    });
   }
 
  private:

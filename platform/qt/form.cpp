@@ -71,7 +71,7 @@ class FormClient : public QWidget {
     painter.fillRect(rect(), ToQColor(form_->Color()));
   }
   void contextMenuEvent(QContextMenuEvent* event) override {
-    form_->OpenContextMenu(event->globalPos().x(), event->globalPos().y());
+    if (TControlInput* input = InputOf(*form_)) input->OnContextMenu(event->globalPos().x(), event->globalPos().y());
     event->accept();
   }
 
@@ -115,34 +115,40 @@ class FormWindow : public QScrollArea {
     QScrollArea::showEvent(event);
     // Settle the frame once the window manager has had its say.
     QTimer::singleShot(0, this, [this] {
-      if (form_) adjustOuterSize();
+      if (InputOf(*form_)) adjustOuterSize();
     });
   }
   bool event(QEvent* event) override {
     const bool handled = QScrollArea::event(event);
-    if (event->type() == QEvent::WindowActivate && form_) form_->Activated();
+    TControlInput* input = InputOf(*form_);
+    if (!input) return handled;
+    if (event->type() == QEvent::WindowActivate) input->OnActivate();
     // A window manager that frames the window moves the client into the
     // frame: the frame's size is known from then on.
-    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible() && form_) adjustOuterSize();
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible()) adjustOuterSize();
     return handled;
   }
-  // Tab and Shift+Tab: the form moves the focus, in its tab order; the
-  // scroll area shows the control that has it.
-  // While a run goes the ball comes first: the control is shown as far as
-  // the ball stays in view.
+  // Qt moves the focus on by itself only where the focused widget goes (the
+  // Tab key is the core's: platform/qt/controls.cpp): the form's tab order
+  // holds then too.
   bool focusNextPrevChild(bool next) override {
-    if (!form_ || !form_->FocusNext(!next)) return QScrollArea::focusNextPrevChild(next);
-    if (QWidget* focused = focusWidget()) ensureWidgetVisible(focused);
-    if (runGoing()) showFollowed();
+    if (!InputOf(*form_) || !form_->FocusNext(!next)) return QScrollArea::focusNextPrevChild(next);
     return true;
   }
   void closeEvent(QCloseEvent* event) override {
     QScrollArea::closeEvent(event);
-    if (event->isAccepted() && form_) form_->WindowClosed();
+    if (TControlInput* input = InputOf(*form_); input && event->isAccepted()) input->OnClose();
   }
 
  public:
-  void Detach() { form_ = nullptr; }
+  // The scroll area shows the control that Tab gave the focus to. While a
+  // run goes the ball comes first: the control is shown as far as the ball
+  // stays in view.
+  void ShowKeyboardFocus(QWidget* focused) {
+    if (!InputOf(*form_)) return;
+    ensureWidgetVisible(focused);
+    if (runGoing()) showFollowed();
+  }
 
   // Where the window is smaller than the layout, the part of the picture
   // that a redraw changed while a run goes (the ball's boxes before and
@@ -150,7 +156,7 @@ class FormWindow : public QScrollArea {
   // focus. The run's closing picture is drawn once the timer has stopped:
   // the first change after the run is followed as well.
   void FollowPictureChange(QWidget* picture, const QRect& changed) {
-    const bool going = form_ && runGoing();
+    const bool going = InputOf(*form_) && runGoing();
     const bool follow = going || followingRun_;
     followingRun_ = going;
     if (!follow || !widget() || !widget()->isAncestorOf(picture)) return;
@@ -188,7 +194,6 @@ class FormPeer : public QtPeer {
   FormPeer(TForm& form, FormWindow* window, FormClient* client) : QtPeer(form, window, client), form_(form) {
     window->setWidget(client);
   }
-  ~FormPeer() override { static_cast<FormWindow*>(Widget())->Detach(); }
 
  protected:
   bool ShowOwn(TShown what) override {
@@ -226,6 +231,10 @@ class FormPeer : public QtPeer {
 };
 
 }  // namespace
+
+void ShowKeyboardFocus(QWidget* focused) {
+  if (auto* window = dynamic_cast<FormWindow*>(focused->window())) window->ShowKeyboardFocus(focused);
+}
 
 void FollowPictureChange(QWidget* picture, const QRect& changed) {
   if (auto* window = dynamic_cast<FormWindow*>(picture->window())) window->FollowPictureChange(picture, changed);

@@ -15,11 +15,20 @@ namespace platform {
 //
 // The base shows what every control shows alike (parent, bounds, font,
 // colour, names, tab stop, repaint); a kind of control shows the rest of
-// its state in ShowOwn, which returns true where it replaces the base.
+// its state in ShowOwn, which returns true where it replaces the base. The
+// base also translates what every control's widget receives alike, its keys
+// and its focus, into the control's door (peer.h); a kind of control's
+// widget translates its pointer and its toolkit's own signals through
+// InputOf.
 class QtPeer : public TControlPeer {
  public:
   QtPeer(TControl& control, QWidget* widget, QWidget* client = nullptr);
-  ~QtPeer() override { delete widget_; }
+  // The widget, deleted last, still raises hide, focus and close events:
+  // from now on they reach no control (InputOf).
+  ~QtPeer() override {
+    dying_ = true;
+    delete widget_;
+  }
   QtPeer(const QtPeer&) = delete;
   QtPeer& operator=(const QtPeer&) = delete;
 
@@ -28,9 +37,8 @@ class QtPeer : public TControlPeer {
   TControl& Control() const { return control_; }
 
   void Show(TShown what) override;
-  void TakeFocus(bool byKeyboard) override {
-    widget_->setFocus(byKeyboard ? Qt::TabFocusReason : Qt::OtherFocusReason);
-  }
+  void TakeFocus(bool byKeyboard) override;
+  bool Dying() const { return dying_; }
 
  protected:
   virtual bool ShowOwn(TShown) { return false; }
@@ -39,7 +47,20 @@ class QtPeer : public TControlPeer {
   TControl& control_;
   QWidget* widget_;
   QWidget* client_;
+  bool dying_ = false;
 };
+
+// Whether a control's widget may reach the control: not while its peer is
+// being made or destroyed (a peer never calls back into its control while
+// it goes), and not once the control's own part is gone.
+template <class Control>
+Control* Reachable(TControl* control) {
+  const auto* peer = control ? static_cast<const QtPeer*>(control->Peer()) : nullptr;
+  return peer && !peer->Dying() ? dynamic_cast<Control*>(control) : nullptr;
+}
+// The door of a control for its widget's input, or nullptr (above, and for
+// a control that takes no input).
+inline TControlInput* InputOf(TControl& control) { return Reachable<TWinControl>(&control); }
 
 // The widget that shows the control, or nullptr.
 inline QWidget* WidgetOf(const TControl& control) {

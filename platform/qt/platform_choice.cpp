@@ -30,7 +30,8 @@ std::string lower(std::string text) {
 std::string environment(const char* name) { return qEnvironmentVariable(name).toStdString(); }
 
 // Every installed platform plugin by its key, read from the plugins' own
-// metadata (nothing is loaded): Qt's key "wayland" is libqwayland-generic.so.
+// metadata (nothing is loaded): Qt's key "wayland" is libqwayland-generic.so
+// up to Qt 6.9 and libqwayland.so from 6.10 on.
 const std::map<std::string, std::string>& installedPlugins() {
   static const std::map<std::string, std::string> plugins = [] {
     std::map<std::string, std::string> found;

@@ -24,6 +24,8 @@ void ShowPaletteColorsAgain();
 // Tells the form's window which part of a picture a redraw changed, so
 // that the window can keep it in view during a run (form.cpp).
 void FollowPictureChange(QWidget* picture, const QRect& changed);
+// Shows the control that Tab gave the focus to, in its window's scroll area.
+void ShowKeyboardFocus(QWidget* focused);
 inline QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 inline std::string ToStdString(const QString& text) { return text.toStdString(); }
 

@@ -1,15 +1,14 @@
-// The desktop binding of TTrackBar: a QSlider that reports its keys and each
-// of its actions to the control, and shows the control's position.
+// The desktop binding of TTrackBar: a QSlider that shows the control's
+// position and translates its pointer and wheel into the control's door.
 #include "platform/track_bar.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProxyStyle>
 #include <QSlider>
 #include <QStyleOptionSlider>
 #include <memory>
-#include <utility>
-#include <vector>
 
 #include "platform/qt/handle.h"
 #include "platform/qt/outline.h"
@@ -19,11 +18,9 @@
 namespace platform {
 namespace {
 
-// A left click on the track pages towards the pointer instead of jumping to
-// it, whatever the desktop style prefers. The track shows no selection: the
-// styles that fill the track up to the thumb in the highlight colour draw
-// the track with a transparent highlight, then tick marks and thumb (with
-// its focus mark) as usual.
+// The track shows no selection: the styles that fill the track up to the
+// thumb in the highlight colour draw the track with a transparent
+// highlight, then tick marks and thumb (with its focus mark) as usual.
 // The outlines of thumb and track at 3:1 or more against the window
 // (outline.h); in high contrast the track, ticks and thumb in the table's
 // colours (platform/high_contrast.h).
@@ -51,55 +48,20 @@ class TrackStyle : public QProxyStyle {
     if (HighContrast()) thumb.palette.setColor(QPalette::Button, ToQColor(HighContrastColor(TContrastPart::Thumb)));
     QProxyStyle::drawComplexControl(control, &thumb, painter, widget);
   }
-  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                QStyleHintReturn* data) const override {
-    if (hint == SH_Slider_AbsoluteSetButtons) return Qt::NoButton;
-    if (hint == SH_Slider_PageSetButtons) return Qt::LeftButton;
-    return QProxyStyle::styleHint(hint, option, widget, data);
-  }
 };
 
-// The scroll code of one of the slider's own actions (a click on the track,
-// a held click's repeat, a drag, the wheel).
-bool scrollCodeOf(int action, TScrollCode& code) {
-  switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd: code = TScrollCode::scLineUp; return true;
-    case QAbstractSlider::SliderSingleStepSub: code = TScrollCode::scLineDown; return true;
-    case QAbstractSlider::SliderPageStepAdd: code = TScrollCode::scPageUp; return true;
-    case QAbstractSlider::SliderPageStepSub: code = TScrollCode::scPageDown; return true;
-    case QAbstractSlider::SliderToMinimum: code = TScrollCode::scHome; return true;
-    case QAbstractSlider::SliderToMaximum: code = TScrollCode::scEnd; return true;
-    case QAbstractSlider::SliderMove: code = TScrollCode::scTrack; return true;
-    default: return false;
-  }
-}
-
-// Delivers the slider's keys and actions to the control, which moves and
-// notifies; the widget then shows the control's position.
+// Translates the slider's pointer, wheel and keys into the control's door
+// and shows the control's position. The toolkit slider moves by none of them
+// itself: the core decides every step.
 class SliderWidget : public QSlider {
  public:
   explicit SliderWidget(TTrackBar& bar) : QSlider(Qt::Horizontal), bar_(bar) {
     style_.setParent(this);
     setStyle(&style_);
-    setTracking(true);
-    connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {
-      TScrollCode code;
-      if (!showing_ && scrollCodeOf(action, code)) pending_.push_back({code, sliderPosition()});
-    });
-    // A value that comes neither by key nor by pointer (assistive
-    // technology): a drag to it and its release.
-    connect(this, &QAbstractSlider::valueChanged, this, [this](int value) {
-      if (detached_ || showing_ || !pending_.empty() || value == bar_.Position()) return;
-      bar_.Scroll(TScrollCode::scTrack, value);
-      bar_.Scroll(TScrollCode::scEndScroll);
-    });
   }
-
-  void Detach() { detached_ = true; }
 
   // Shows the control's position, range, steps and tick marks.
   void showValue() {
-    showing_ = true;
     setRange(bar_.Min(), bar_.Max());
     setSingleStep(bar_.LineSize());
     setPageStep(bar_.PageSize());
@@ -111,46 +73,83 @@ class SliderWidget : public QSlider {
     }
     setSliderPosition(bar_.Position());
     setValue(bar_.Position());
-    showing_ = false;
   }
 
  protected:
-  // The keys are the control's; one that it does not take is the window's.
-  void keyPressEvent(QKeyEvent* event) override {
-    if (!bar_.KeyDown(KeyOf(event->key()), ShiftOf(event->modifiers(), event->isAutoRepeat())))
-      QWidget::keyPressEvent(event);
+  // The keys went to the door already (the peer base); none is the toolkit
+  // slider's.
+  void keyPressEvent(QKeyEvent* event) override { QWidget::keyPressEvent(event); }
+  void keyReleaseEvent(QKeyEvent* event) override { QWidget::keyReleaseEvent(event); }
+  void mousePressEvent(QMouseEvent* event) override {
+    TControlInput* input = InputOf(bar_);
+    if (event->button() != Qt::LeftButton || !input) return QWidget::mousePressEvent(event);
+    const QRect handle = part(QStyle::SC_SliderHandle);
+    const int x = event->position().toPoint().x();
+    TPart pressed = TPart::Thumb;
+    if (x < handle.left()) pressed = TPart::TrackBefore;
+    else if (x > handle.right()) pressed = TPart::TrackAfter;
+    // A dragged thumb follows the point where it was gripped.
+    grip_ = pressed == TPart::Thumb ? x - handle.center().x() : 0;
+    pressing_ = true;
+    if (pressed == TPart::Thumb) setSliderDown(true);
+    input->OnPointerDown(pressed, valueAt(x));
+    event->accept();
   }
-  void keyReleaseEvent(QKeyEvent* event) override {
-    if (event->isAutoRepeat() || !bar_.KeyUp(KeyOf(event->key()), ShiftOf(event->modifiers())))
-      QWidget::keyReleaseEvent(event);
+  void mouseMoveEvent(QMouseEvent* event) override {
+    TControlInput* input = InputOf(bar_);
+    if (!pressing_ || !input) return QWidget::mouseMoveEvent(event);
+    input->OnPointerMove(valueAt(event->position().toPoint().x()));
+    event->accept();
   }
-  // The notification goes out after the slider has handled the event, so
-  // that a handler's error box opens outside the slider's own handling.
-  // Timer events come through here too: they repeat a click held on the track.
-  bool event(QEvent* e) override {
-    const bool handled = QSlider::event(e);
-    if (detached_) return handled;
-    const bool release = e->type() == QEvent::MouseButtonRelease &&
-                         static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton;
-    std::vector<std::pair<TScrollCode, int>> actions;
-    actions.swap(pending_);
-    for (const auto& [code, position] : actions) bar_.Scroll(code, position);
-    if (release) bar_.Scroll(TScrollCode::scEndScroll);
-    return handled;
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() != Qt::LeftButton || !pressing_) return QWidget::mouseReleaseEvent(event);
+    release();
+    event->accept();
+  }
+  // The press is lost to the system (a box that opened, a grab).
+  void hideEvent(QHideEvent* event) override {
+    QSlider::hideEvent(event);
+    if (pressing_) release();
+  }
+  // The system's lines per notch of the wheel, notch by notch.
+  void wheelEvent(QWheelEvent* event) override {
+    TControlInput* input = InputOf(bar_);
+    if (!input) return QWidget::wheelEvent(event);
+    wheel_ += event->angleDelta().y() ? event->angleDelta().y() : event->angleDelta().x();
+    const int notches = wheel_ / QWheelEvent::DefaultDeltasPerStep;
+    wheel_ -= notches * QWheelEvent::DefaultDeltasPerStep;
+    if (notches) input->OnWheel(notches * QApplication::wheelScrollLines());
+    event->accept();
   }
 
  private:
+  void release() {
+    pressing_ = false;
+    setSliderDown(false);
+    if (TControlInput* input = InputOf(bar_)) input->OnPointerUp();
+  }
+  QRect part(QStyle::SubControl control) const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_Slider, &option, control, this);
+  }
+  // The position at which the thumb's centre would stand under a column.
+  int valueAt(int x) const {
+    const QRect groove = part(QStyle::SC_SliderGroove), handle = part(QStyle::SC_SliderHandle);
+    const int span = groove.width() - handle.width();
+    return QStyle::sliderValueFromPosition(minimum(), maximum(), x - grip_ - groove.left() - handle.width() / 2, span);
+  }
+
   TTrackBar& bar_;
   TrackStyle style_;
-  std::vector<std::pair<TScrollCode, int>> pending_;
-  bool showing_ = false;
-  bool detached_ = false;
+  bool pressing_ = false;
+  int grip_ = 0;   // the pointer's distance from the thumb's centre, as it was gripped
+  int wheel_ = 0;  // the part of a notch that has turned
 };
 
 class TrackBarPeer : public QtPeer {
  public:
   explicit TrackBarPeer(TTrackBar& bar) : QtPeer(bar, new SliderWidget(bar)) {}
-  ~TrackBarPeer() override { static_cast<SliderWidget*>(Widget())->Detach(); }
 
  protected:
   bool ShowOwn(TShown what) override {

@@ -1,5 +1,6 @@
 // The desktop binding of TUpDown: two arrows painted in the desktop style; a
-// press under the pointer goes to the spinner, which repeats it while held.
+// press under the pointer goes to the spinner's door, which repeats it while
+// held.
 #include "platform/up_down.h"
 
 #include <QMouseEvent>
@@ -32,19 +33,19 @@ class UpDownWidget : public QWidget {
                pressed == TUDPressed::Prev);
   }
   void mousePressEvent(QMouseEvent* event) override {
-    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-    upDown_.BeginPress(event->position().y() < height() / 2 ? btNext : btPrev);
+    TControlInput* input = InputOf(upDown_);
+    if (event->button() != Qt::LeftButton || !input) return QWidget::mousePressEvent(event);
+    input->OnPointerDown(event->position().y() < height() / 2 ? TPart::UpperArrow : TPart::LowerArrow, 0);
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
-    upDown_.EndPress();
+    TControlInput* input = InputOf(upDown_);
+    if (event->button() != Qt::LeftButton || !input) return QWidget::mouseReleaseEvent(event);
+    input->OnPointerUp();
   }
+  // The press is lost to the system.
   void hideEvent(QHideEvent*) override {
-    if (!detached_) upDown_.EndPress();
+    if (TControlInput* input = InputOf(upDown_)) input->OnPointerUp();
   }
-
- public:
-  void Detach() { detached_ = true; }
 
  private:
   void paintArrow(QPainter& painter, const QRect& r, QStyle::PrimitiveElement arrow, bool sunken) {
@@ -67,13 +68,11 @@ class UpDownWidget : public QWidget {
   }
 
   TUpDown& upDown_;
-  bool detached_ = false;
 };
 
 class UpDownPeer : public QtPeer {
  public:
   explicit UpDownPeer(TUpDown& upDown) : QtPeer(upDown, new UpDownWidget(upDown)) {}
-  ~UpDownPeer() override { static_cast<UpDownWidget*>(Widget())->Detach(); }
 
  protected:
   bool ShowOwn(TShown what) override {

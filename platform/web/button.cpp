@@ -1,5 +1,7 @@
-// The web binding of TButton: a native button, which clicks on a mouse
-// click, on Space and on Enter.
+// The web binding of TButton: a native button. Its click event (a mouse
+// click, Space as the browser takes it, a screen reader's activation) is
+// the button's Click; Enter is TButton's own key (TButton::KeyDown), which
+// the module takes before the browser could click.
 #include "platform/button.h"
 
 #include "platform/web/peer.h"
@@ -15,11 +17,6 @@ class ButtonPeer : public WebPeer {
   bool ShowOwn(TShown what) override {
     if (what != TShown::Text) return false;
     web::SetText(Handle(), button_.Caption());
-    return true;
-  }
-  bool OnEvent(web::EventKind kind, int, int) override {
-    if (kind != web::EventKind::Click) return false;
-    button_.Click();
     return true;
   }
 

@@ -14,23 +14,22 @@ WebPeer::WebPeer(TControl& control, web::ElementKind kind)
   web::Listen(handle_, [this](web::EventKind k, int a, int b) { return event(k, a, b); });
 }
 
+// Each event of the page is one call of the control's door.
 bool WebPeer::event(web::EventKind kind, int a, int b) {
   if (OnEvent(kind, a, b)) return true;
-  auto* control = dynamic_cast<TWinControl*>(&control_);
-  if (!control) return false;
-  const auto key = static_cast<TKey>(a);
-  const auto shift = static_cast<unsigned>(b);
+  auto* input = dynamic_cast<TWinControl*>(&control_);
+  if (!input) return false;
   switch (kind) {
-    case web::EventKind::KeyDown: {
-      if (control->KeyDown(key, shift)) return true;
-      // A key that the control does not take is its window's (Tab).
-      TWinControl* top = control;
-      while (top->Parent()) top = top->Parent();
-      return top != control && top->KeyDown(key, shift);
-    }
-    case web::EventKind::KeyUp: return control->KeyUp(key, shift);
-    case web::EventKind::Focus: control->FocusEntered(a != 0); return true;
-    case web::EventKind::Blur: control->FocusLeft(); return true;
+    case web::EventKind::KeyDown: return input->OnKeyDown(static_cast<TKey>(a), static_cast<unsigned>(b));
+    case web::EventKind::KeyUp: return input->OnKeyUp(static_cast<TKey>(a), static_cast<unsigned>(b));
+    case web::EventKind::Focus: input->OnFocus(a != 0); return true;
+    case web::EventKind::Blur: input->OnBlur(); return true;
+    case web::EventKind::PointerDown: input->OnPointerDown(static_cast<TPart>(a), b); return true;
+    case web::EventKind::PointerMove: input->OnPointerMove(b); return true;
+    case web::EventKind::PointerUp: input->OnPointerUp(); return true;
+    case web::EventKind::Action: return input->OnAction(static_cast<TAccessibleAction>(a), b);
+    case web::EventKind::Edited: input->OnTextEdited(web::GetText(handle_)); return true;
+    case web::EventKind::ContextMenu: input->OnContextMenu(a, b); return true;
     default: return false;
   }
 }

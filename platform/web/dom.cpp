@@ -36,6 +36,7 @@ void velmora_dom_stop_timer(int handle);
 void velmora_dom_show_menu(int handle, int x, int y, const char* captions, const std::uint8_t* checks, int count);
 void velmora_dom_show_box(const char* caption, const char* text);
 void velmora_dom_end_program();
+int velmora_dom_in_frame();
 void velmora_dom_decimal_separator(char* out, int size);
 void velmora_dom_measure_text(const char* face, int height, int bold, const char* text, int* out);
 void velmora_dom_render_text(const char* face, int height, int bold, const char* text, int ascent, int margin,
@@ -216,6 +217,7 @@ void ShowBox(const std::string& caption, const std::string& text) {
   velmora_dom_show_box(caption.c_str(), text.c_str());
 }
 void EndProgram() { velmora_dom_end_program(); }
+bool InFrame() { return velmora_dom_in_frame() != 0; }
 
 std::string BrowserDecimalSeparator() {
   char buffer[16] = {};

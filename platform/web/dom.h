@@ -18,13 +18,17 @@ namespace platform::web {
 // The kinds of element, as page.js numbers them.
 enum class ElementKind { Form = 0, Panel, Label, Image, TrackBar, Button, Edit, UpDown };
 
-// The events of the page, as page.js numbers them. KeyDown and KeyUp carry
-// the key (TKey) and the modifiers (TShiftState); Focus whether the keyboard
-// moved it; Scroll a scroll code (TScrollCode) and a position; Press the
-// spinner's arrow (TUDBtnType) held under the pointer, Step one press of it.
+// The events of the page, as page.js numbers them: each is one call of the
+// control's door (platform/peer.h), a and b its arguments. KeyDown and KeyUp
+// carry the key (TKey) and the modifiers (TShiftState); Focus whether the
+// keyboard moved it; PointerDown the part (TPart) and the position under
+// the pointer, PointerMove (in b) that position; Action the action
+// (TAccessibleAction) and a value; ContextMenu the point of the screen;
+// Tick, MenuChosen (the item) and LocaleChanged are the timer's, the menu's
+// and the page's own.
 enum class EventKind {
-  Click = 1, Scroll, Step, Release, Tick, ContextMenu, MenuChosen, LocaleChanged, KeyDown, KeyUp, Focus, Blur,
-  Press, Edited
+  Action = 1, PointerDown, PointerMove, PointerUp, Tick, ContextMenu, MenuChosen, LocaleChanged, KeyDown, KeyUp,
+  Focus, Blur, Edited
 };
 
 using Handle = int;  // 0 is no element
@@ -66,10 +70,13 @@ struct MenuEntry {
 void ShowMenu(Handle menu, int x, int y, const std::vector<MenuEntry>& items);
 void ShowBox(const std::string& caption, const std::string& text);
 void EndProgram();
+// Whether the page is inside a frame of a host page.
+bool InFrame();
 std::string BrowserDecimalSeparator();
 
 // What a text in a font looks like on the page: its cells and a glyph mask
-// (one byte per pixel, 1 where the glyph is) with margin pixels around them.
+// with margin pixels around them, one byte per pixel: how much of the pixel
+// the glyphs cover, 0 to 255.
 struct TextMetrics {
   int width = 0, height = 0, ascent = 0;
 };

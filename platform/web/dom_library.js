@@ -46,6 +46,7 @@ mergeInto(LibraryManager.library, {
     VelmoraPage.showBox(UTF8ToString(caption), UTF8ToString(text));
   },
   velmora_dom_end_program: function () { VelmoraPage.endProgram(); },
+  velmora_dom_in_frame: function () { return VelmoraPage.inFrame() ? 1 : 0; },
   velmora_dom_decimal_separator: function (out, size) {
     var sep = '.';
     try {

@@ -23,11 +23,6 @@ class EditPeer : public WebPeer {
       default: return false;
     }
   }
-  bool OnEvent(web::EventKind kind, int, int) override {
-    if (kind != web::EventKind::Edited) return false;
-    edit_.TextEdited(web::GetText(Handle()));
-    return true;
-  }
 
  private:
   TEdit& edit_;

@@ -46,8 +46,10 @@ class FormPeer : public WebPeer {
           for (const TOpeningWords& words : HeardAtOpen(form_))
             if (auto* label = dynamic_cast<const TLabel*>(words.control); !label || !label->StatusLine())
               web::Announce(HandleOf(*words.control), words.text);
-          // The page is the active window as soon as it shows.
-          form_.Activated();
+          // The page is the active window as soon as it shows; in a frame,
+          // Tab leaves it at either end for the host page.
+          form_.SetTabLeavesAtEnds(web::InFrame());
+          form_.OnActivate();
           web::RunAfterEvents();
         } else if (Application()->MainForm() == &form_) {
           Application()->Terminate();
@@ -55,11 +57,6 @@ class FormPeer : public WebPeer {
         return true;
       default: return false;
     }
-  }
-  bool OnEvent(web::EventKind kind, int x, int y) override {
-    if (kind != web::EventKind::ContextMenu) return false;
-    form_.OpenContextMenu(x, y);
-    return true;
   }
 
  private:

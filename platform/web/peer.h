@@ -9,10 +9,11 @@
 namespace platform {
 
 // A control's element on the page. The base shows what every control shows
-// alike (parent, bounds, font, colour, names, tab stop) and delivers the
-// keys and the focus of a control that takes the focus; a kind of control
-// shows the rest of its state in ShowOwn (true where it replaces the base)
-// and takes its own events in OnEvent.
+// alike (parent, bounds, font, colour, names, tab stop) and translates every
+// input event of the page into the control's door (peer.h); a kind of
+// control shows the rest of its state in ShowOwn (true where it replaces the
+// base). OnEvent takes the events that are no control's input (a timer's, a
+// menu's).
 class WebPeer : public TControlPeer {
  public:
   WebPeer(TControl& control, web::ElementKind kind);

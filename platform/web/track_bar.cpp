@@ -1,8 +1,9 @@
 // The web binding of TTrackBar: a range input that shows the slider's
-// position; the page sends its keys and its pointer's scroll notifications
-// (page.js keeps only the thumb's geometry).
+// position; the page sends its keys, its pointer and assistive technology's
+// changes to the control's door (page.js keeps only the thumb's geometry).
 #include "platform/track_bar.h"
 
+#include "platform/accessible.h"
 #include "platform/web/peer.h"
 
 namespace platform {
@@ -22,12 +23,7 @@ class TrackBarPeer : public WebPeer {
       web::SetRange(Handle(), range.min, range.max, range.frequency);
     }
     web::SetValue(Handle(), bar_.Position());
-    web::SetAttribute(Handle(), "aria-valuetext", bar_.ValueText());
-    return true;
-  }
-  bool OnEvent(web::EventKind kind, int code, int position) override {
-    if (kind != web::EventKind::Scroll) return false;
-    bar_.Scroll(static_cast<TScrollCode>(code), position);
+    web::SetAttribute(Handle(), "aria-valuetext", DescribeAccessible(bar_).valueText);
     return true;
   }
 

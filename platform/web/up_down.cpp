@@ -1,5 +1,6 @@
 // The web binding of TUpDown: two native buttons out of the tab order; the
-// page sends the pointer's press and release, the spinner repeats.
+// page sends the pointer's press and release on an arrow and an arrow's
+// activation to the control's door, where the spinner repeats.
 #include "platform/up_down.h"
 
 #include "platform/web/peer.h"
@@ -17,15 +18,6 @@ class UpDownPeer : public WebPeer {
     web::SetFlag(Handle(), "pressed-next", upDown_.Pressed() == TUDPressed::Next);
     web::SetFlag(Handle(), "pressed-prev", upDown_.Pressed() == TUDPressed::Prev);
     return true;
-  }
-  bool OnEvent(web::EventKind kind, int button, int) override {
-    switch (kind) {
-      case web::EventKind::Press: upDown_.BeginPress(static_cast<TUDBtnType>(button)); return true;
-      case web::EventKind::Release: upDown_.EndPress(); return true;
-      // A screen reader's or the keyboard's activation: one step.
-      case web::EventKind::Step: upDown_.Press(static_cast<TUDBtnType>(button)); return true;
-      default: return false;
-    }
   }
 
  private:

@@ -201,8 +201,8 @@ click_at 500 200 3
 retry 5 menu_open || fail "a right click on the picture opened no menu"
 [[ "$menu_at" == "$(sx 500),$(sy 200)" ]] || fail "the menu opened at $menu_at, not at the pointer $(sx 500),$(sy 200)"
 key Down Return
-sleep 0.3
-menu_open && fail "the menu stayed open after choosing its item"
+menu_closed() { ! menu_open; }
+retry 5 menu_closed || fail "the menu stayed open after choosing its item"
 park_pointer
 
 # A second run from the same mark, without touching the slider: only the
@@ -211,7 +211,10 @@ park_pointer
 step "second run with the scale kept"
 click_at 700 536
 park_pointer
-sleep 0.5
+# The ball lies at the foot from the first run until this one starts: wait
+# for it to leave (the run takes 2 s), then for it to come back.
+ball_away() { ! ball_at_foot; }
+retry 10 ball_away || fail "the second run did not start: the ball stayed at the foot"
 retry 10 ball_at_foot || fail "the second run did not end with the ball at the foot"
 sleep 0.4
 shoot

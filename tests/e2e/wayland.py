@@ -17,6 +17,7 @@ row expects (no stray line of Qt's).
     wayland.py PROGRAM
 """
 
+import glob
 import os
 import re
 import shutil
@@ -40,8 +41,9 @@ for tool in ("/usr/bin/weston", "/usr/bin/weston-screenshooter", "/usr/bin/Xvfb"
     if not os.path.exists(tool):
         print("FAIL: %s is not installed" % tool)
         sys.exit(1)
-if not any(os.path.exists(os.path.join("/usr/lib", arch, "qt6/plugins/platforms/libqwayland-generic.so"))
-           for arch in os.listdir("/usr/lib")):
+# Qt's Wayland platform plugin: libqwayland-generic.so up to Qt 6.9 (in
+# qt6-wayland), libqwayland.so from 6.10 on (in libqt6waylandclient6).
+if not glob.glob("/usr/lib/*/qt6/plugins/platforms/libqwayland*.so"):
     print("FAIL: Qt's Wayland platform plugin is not installed (qt6-wayland)")
     sys.exit(1)
 

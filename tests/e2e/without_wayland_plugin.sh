@@ -20,7 +20,7 @@ exec /usr/bin/unshare "${as_root[@]}" --mount /bin/bash -c '
   mount --bind "$platforms" "$kept"
   mount -t tmpfs none "$platforms"
   for plugin in "$kept"/*.so; do
-    case "${plugin##*/}" in libqwayland-*) ;; *) ln -s "$plugin" "$platforms/" ;; esac
+    case "${plugin##*/}" in libqwayland*) ;; *) ln -s "$plugin" "$platforms/" ;; esac
   done
   set +e
   "$@"

@@ -15,7 +15,8 @@ struct KeyRow {
   std::string line;  // as written, for the failure message
   std::string focus;
   int slider = 0;
-  std::string action;
+  std::string action;  // the action's name, without its argument
+  int argument = 0;    // after the name and a colon: hold-track:19, increase:5
   unsigned modifiers = platform::ssNone;
   int position = 0;
   std::string time;
@@ -63,6 +64,10 @@ inline std::vector<KeyRow> ReadKeyTable(const std::string& path) {
           row.clicks >> row.focusAfter))
       throw std::runtime_error("a row of the key table does not read: " + line);
     row.modifiers = ModifiersOf(modifiers);
+    if (const auto colon = row.action.find(':'); colon != std::string::npos) {
+      row.argument = std::stoi(row.action.substr(colon + 1));
+      row.action.resize(colon);
+    }
     rows.push_back(row);
   }
   return rows;

@@ -3,6 +3,8 @@
 // which still run, and the control that has the focus.
 #include <emscripten/emscripten.h>
 
+#include <vector>
+
 #include "platform/controls.h"
 #include "platform/web/peer.h"
 #include "ui/unit1.h"
@@ -10,6 +12,7 @@
 namespace {
 int changes = 0;
 int clicks = 0;
+std::vector<double> changedAt;  // each OnChange's time, in ms of the page's clock
 }  // namespace
 
 extern "C" {
@@ -24,6 +27,7 @@ EMSCRIPTEN_KEEPALIVE void velmora_test_count_from(int slider) {
     auto change = form.TrackBar1->OnChange;
     form.TrackBar1->OnChange = [change](platform::TObject* sender) {
       ++changes;
+      changedAt.push_back(emscripten_get_now());
       change(sender);
     };
     auto click = form.UpDown1->OnClick;
@@ -33,6 +37,19 @@ EMSCRIPTEN_KEEPALIVE void velmora_test_count_from(int slider) {
     };
   }
   changes = clicks = 0;
+  changedAt.clear();
+}
+
+// The milliseconds between the first OnChange counted and the i-th (from 0).
+EMSCRIPTEN_KEEPALIVE double velmora_test_change_time(int i) {
+  return i >= 0 && i < static_cast<int>(changedAt.size()) ? changedAt[static_cast<std::size_t>(i)] - changedAt[0] : -1;
+}
+
+// The slider's LineSize, as a layout would give it.
+EMSCRIPTEN_KEEPALIVE void velmora_test_line_size(int size) {
+  platform::TPropertyValue value;
+  value.integer = size;
+  ui::Form1->TrackBar1->SetProperty("LineSize", value);
 }
 
 EMSCRIPTEN_KEEPALIVE int velmora_test_changes() { return changes; }
