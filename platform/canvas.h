@@ -202,20 +202,25 @@ class TCanvas {
 
  private:
   friend class TBitmap;
-  struct Op;
 
-  void record(Op op);
+  void record(TStroke stroke);
   void settle();
-  void paint(Op& op, const TRect& clip);
+  void paint(TStroke& stroke, const TRect& clip);
   template <typename F>
   void withPixels(const TStroke& stroke, F&& paint);
+  TStroke unknownStroke();
 
   TBitmap* bitmap_;
   TPoint penPos_{};
-  TChangeTracker changes_;
-  std::vector<Op> recorded_;  // not painted yet
-  std::vector<Op> painted_;   // what the bitmap's pixels show, since they last started over
-  std::uint64_t paintedVersion_ = 0;  // the bitmap's version that painted_ is true for
+  std::vector<TStroke> recorded_;  // not painted yet
+  // The picture: the strokes painted since it last started over. The pixels
+  // show it while pixelsKnown_, and the bitmap's version is paintedVersion_;
+  // a write to the bitmap by anyone else leaves them unknown until the
+  // picture starts over.
+  std::vector<TStroke> painted_;
+  bool pixelsKnown_ = true;
+  std::uint64_t paintedVersion_ = 0;
+  std::vector<TStroke> shown_;  // painted_ as it was at the previous TakeChangedRect
   std::int64_t unknowns_ = 0;
 };
 
