@@ -18,8 +18,6 @@ namespace {
 
 using i64 = std::int64_t;
 
-int clampToInt(i64 v) { return static_cast<int>(std::clamp<i64>(v, INT32_MIN, INT32_MAX)); }
-
 // Operations recorded and not painted beyond this many are painted at once,
 // so a picture drawn without starting over that nobody reads keeps no more.
 constexpr std::size_t kMaxRecorded = 1024;
@@ -255,7 +253,7 @@ void TCanvas::LineTo(int x, int y) {
   penPos_ = to;
   // The pixels lie between the two ends.
   const TRect box{std::min(from.x, to.x), std::min(from.y, to.y),
-                  clampToInt(i64{std::max(from.x, to.x)} + 1), clampToInt(i64{std::max(from.y, to.y)} + 1)};
+                  raster::ClampToInt(i64{std::max(from.x, to.x)} + 1), raster::ClampToInt(i64{std::max(from.y, to.y)} + 1)};
   record(TStroke{TLineStroke{from, to, TBitmap::ToWord(Pen.Color)}, box});
 }
 
@@ -307,8 +305,8 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
         kept = drawn->glyphs;
   if (!kept) kept = std::make_shared<const TGlyphText>(glyphs);
   const TRect& b = glyphs.bounds;
-  const TRect box{clampToInt(i64{x} + b.Left), clampToInt(i64{y} + b.Top), clampToInt(i64{x} + b.Right),
-                  clampToInt(i64{y} + b.Bottom)};
+  const TRect box{raster::ClampToInt(i64{x} + b.Left), raster::ClampToInt(i64{y} + b.Top), raster::ClampToInt(i64{x} + b.Right),
+                  raster::ClampToInt(i64{y} + b.Bottom)};
   record(TStroke{TTextStroke{TPoint{x, y}, TBitmap::ToWord(Brush.Color), TBitmap::ToWord(Font.Color), std::move(font),
                              text, std::move(kept)},
                  box});

@@ -97,16 +97,13 @@ int findFirst(const std::uint8_t* px, int i, int end, std::uint8_t key) {
   return end;
 }
 
-template <typename P>
-using Surface = raster::TSurface<P>;
-
 // Span filling: each span is grown to the whole run between its bounding
 // pixels, painted, and the rows above and below are scanned for runs that
 // continue the region. A span never rescans the part of the row it came
 // from that its parent span covered, so most pixels are read once.
 // Every painted run goes to `runs`; returns the bounds of the painted pixels.
 template <bool Border, typename P>
-TRect spanFill(const Surface<P>& bmp, int x, int y, P key, P fill, std::vector<TFillRun>& runs) {
+TRect spanFill(const raster::TSurface<P>& bmp, int x, int y, P key, P fill, std::vector<TFillRun>& runs) {
   // A pixel belongs to the region when it is not the border colour (border
   // mode) or is the surface colour (surface mode).
   auto inside = [key](P p) { return sameRgb(p, key) != Border; };
@@ -198,9 +195,12 @@ TRect spanFill(const Surface<P>& bmp, int x, int y, P key, P fill, std::vector<T
   return painted;
 }
 
-// Fills the part of rect inside clip (which lies inside the surface).
+}  // namespace
+
+namespace raster {
+
 template <typename P>
-void fillClipped(const Surface<P>& bmp, const TRect& clip, const TRect& rect, P word) {
+void Fill(const TSurface<P>& bmp, const TRect& clip, const TRect& rect, P word) {
   const auto [left, top, right, bottom] = rect.intersected(clip);
   if (left >= right || top >= bottom) return;
   if (left == 0 && right == bmp.width) {  // whole rows: one run (with the padding between them)
@@ -210,9 +210,9 @@ void fillClipped(const Surface<P>& bmp, const TRect& clip, const TRect& rect, P 
   for (int y = top; y < bottom; ++y) fillWords(bmp.row(y) + left, static_cast<std::size_t>(right - left), word);
 }
 
-// LineTo's pixels from (x0, y0) to (x1, y1), inside clip.
 template <typename P>
-void paintLine(const Surface<P>& bmp, const TRect& clip, i64 x0, i64 y0, i64 x1, i64 y1, P word) {
+void Line(const TSurface<P>& bmp, const TRect& clip, TPoint from, TPoint to, P word) {
+  const i64 x0 = from.x, y0 = from.y, x1 = to.x, y1 = to.y;
   if (y0 == y1 || x0 == x1) {
     // A straight run, start included, end excluded: [lo, hi) along its axis.
     const bool horizontal = (y0 == y1);
@@ -302,9 +302,9 @@ void paintLine(const Surface<P>& bmp, const TRect& clip, i64 x0, i64 y0, i64 x1,
   }
 }
 
-// The ellipse inscribed in (x1, y1)-(x2, y2), inside clip.
 template <typename P>
-void paintEllipse(const Surface<P>& bmp, const TRect& clip, i64 x1, i64 y1, i64 x2, i64 y2, P penWord, P brushWord) {
+void Ellipse(const TSurface<P>& bmp, const TRect& clip, const TRect& box, P penWord, P brushWord) {
+  const i64 x1 = box.Left, y1 = box.Top, x2 = box.Right, y2 = box.Bottom;
   const i64 w = x2 - x1;
   const i64 h = y2 - y1;
   // Rows of the box that are visible; columns are clipped per row.
@@ -371,14 +371,10 @@ void paintEllipse(const Surface<P>& bmp, const TRect& clip, i64 x1, i64 y1, i64 
   }
 }
 
-int clampToInt(i64 v) { return static_cast<int>(std::clamp<i64>(v, INT32_MIN, INT32_MAX)); }
-
-// A text's cells in the brush colour, then its glyph runs in the font
-// colour, the first cell's top-left corner at (x, y), inside clip.
 template <typename P>
-void paintText(const Surface<P>& bmp, const TRect& clip, i64 x, i64 y, const TGlyphMask& r, P background, P ink) {
-  fillClipped(bmp, clip,
-              TRect{clampToInt(x), clampToInt(y), clampToInt(x + r.width), clampToInt(y + r.height)}, background);
+void Text(const TSurface<P>& bmp, const TRect& clip, TPoint at, const TGlyphMask& r, P background, P ink) {
+  const i64 x = at.x, y = at.y;
+  Fill(bmp, clip, TRect{ClampToInt(x), ClampToInt(y), ClampToInt(x + r.width), ClampToInt(y + r.height)}, background);
   for (const TGlyphRun& run : r.runs) {
     const i64 row = y + run.dy;
     if (row < clip.Top || row >= clip.Bottom) continue;
@@ -386,30 +382,6 @@ void paintText(const Surface<P>& bmp, const TRect& clip, i64 x, i64 y, const TGl
     const i64 to = std::min<i64>(x + run.dx + run.length, clip.Right);
     if (from < to) fillWords(bmp.row(static_cast<int>(row)) + from, static_cast<std::size_t>(to - from), ink);
   }
-}
-
-}  // namespace
-
-namespace raster {
-
-template <typename P>
-void Fill(const TSurface<P>& surface, const TRect& clip, const TRect& rect, P color) {
-  fillClipped(surface, clip, rect, color);
-}
-
-template <typename P>
-void Line(const TSurface<P>& surface, const TRect& clip, TPoint from, TPoint to, P color) {
-  paintLine(surface, clip, from.x, from.y, to.x, to.y, color);
-}
-
-template <typename P>
-void Ellipse(const TSurface<P>& surface, const TRect& clip, const TRect& box, P pen, P brush) {
-  paintEllipse(surface, clip, box.Left, box.Top, box.Right, box.Bottom, pen, brush);
-}
-
-template <typename P>
-void Text(const TSurface<P>& surface, const TRect& clip, TPoint at, const TGlyphMask& mask, P background, P ink) {
-  paintText(surface, clip, at.x, at.y, mask, background, ink);
 }
 
 template <typename P>
@@ -423,7 +395,7 @@ template <typename P>
 void Runs(const TSurface<P>& surface, const TRect& clip, const std::vector<TFillRun>& runs, P fill) {
   for (const TFillRun& run : runs)
     if (run.y >= clip.Top && run.y < clip.Bottom)
-      fillClipped(surface, clip, TRect{run.left, run.y, run.right, run.y + 1}, fill);
+      Fill(surface, clip, TRect{run.left, run.y, run.right, run.y + 1}, fill);
 }
 
 #define VELMORA_RASTER_FOR(P)                                                                                  \

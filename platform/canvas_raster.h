@@ -31,6 +31,11 @@ struct TSurface {
   P* row(int y) const { return bits + static_cast<std::size_t>(y) * stride; }
 };
 
+// A coordinate beyond the int range at the nearest end of it.
+inline int ClampToInt(std::int64_t v) {
+  return static_cast<int>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+}
+
 // FillRect's pixels: the part of rect inside clip.
 template <typename P>
 void Fill(const TSurface<P>& surface, const TRect& clip, const TRect& rect, P color);
