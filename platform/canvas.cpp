@@ -252,8 +252,8 @@ void TCanvas::LineTo(int x, int y) {
   const TPoint from = penPos_, to{x, y};
   penPos_ = to;
   // The pixels lie between the two ends.
-  const TRect box{std::min(from.x, to.x), std::min(from.y, to.y),
-                  raster::ClampToInt(i64{std::max(from.x, to.x)} + 1), raster::ClampToInt(i64{std::max(from.y, to.y)} + 1)};
+  const TRect box{std::min(from.x, to.x), std::min(from.y, to.y), raster::ClampToInt(i64{std::max(from.x, to.x)} + 1),
+                  raster::ClampToInt(i64{std::max(from.y, to.y)} + 1)};
   record(TStroke{TLineStroke{from, to, TBitmap::ToWord(Pen.Color)}, box});
 }
 
@@ -305,8 +305,8 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
         kept = drawn->glyphs;
   if (!kept) kept = std::make_shared<const TGlyphText>(glyphs);
   const TRect& b = glyphs.bounds;
-  const TRect box{raster::ClampToInt(i64{x} + b.Left), raster::ClampToInt(i64{y} + b.Top), raster::ClampToInt(i64{x} + b.Right),
-                  raster::ClampToInt(i64{y} + b.Bottom)};
+  const TRect box{raster::ClampToInt(i64{x} + b.Left), raster::ClampToInt(i64{y} + b.Top),
+                  raster::ClampToInt(i64{x} + b.Right), raster::ClampToInt(i64{y} + b.Bottom)};
   record(TStroke{TTextStroke{TPoint{x, y}, TBitmap::ToWord(Brush.Color), TBitmap::ToWord(Font.Color), std::move(font),
                              text, std::move(kept)},
                  box});
@@ -399,7 +399,8 @@ void TCanvas::settle() {
       painted_.clear();
       painted_.push_back(unknownStroke());
     }
-    painted_.insert(painted_.end(), std::make_move_iterator(recorded_.begin()), std::make_move_iterator(recorded_.end()));
+    painted_.insert(painted_.end(), std::make_move_iterator(recorded_.begin()),
+                    std::make_move_iterator(recorded_.end()));
   } else {
     // Starts over: the strokes before the last whole fill leave no trace.
     std::vector<TStroke> next(std::make_move_iterator(recorded_.begin() + static_cast<std::ptrdiff_t>(start - 1)),

@@ -398,12 +398,12 @@ void Runs(const TSurface<P>& surface, const TRect& clip, const std::vector<TFill
       Fill(surface, clip, TRect{run.left, run.y, run.right, run.y + 1}, fill);
 }
 
-#define VELMORA_RASTER_FOR(P)                                                                                  \
-  template void Fill<P>(const TSurface<P>&, const TRect&, const TRect&, P);                                   \
-  template void Line<P>(const TSurface<P>&, const TRect&, TPoint, TPoint, P);                                 \
-  template void Ellipse<P>(const TSurface<P>&, const TRect&, const TRect&, P, P);                             \
-  template void Text<P>(const TSurface<P>&, const TRect&, TPoint, const TGlyphMask&, P, P);                   \
-  template TRect FloodFill<P>(const TSurface<P>&, TPoint, P, P, bool, std::vector<TFillRun>&);                \
+#define VELMORA_RASTER_FOR(P)                                                                  \
+  template void Fill<P>(const TSurface<P>&, const TRect&, const TRect&, P);                    \
+  template void Line<P>(const TSurface<P>&, const TRect&, TPoint, TPoint, P);                  \
+  template void Ellipse<P>(const TSurface<P>&, const TRect&, const TRect&, P, P);              \
+  template void Text<P>(const TSurface<P>&, const TRect&, TPoint, const TGlyphMask&, P, P);    \
+  template TRect FloodFill<P>(const TSurface<P>&, TPoint, P, P, bool, std::vector<TFillRun>&); \
   template void Runs<P>(const TSurface<P>&, const TRect&, const std::vector<TFillRun>&, P);
 VELMORA_RASTER_FOR(std::uint8_t)
 VELMORA_RASTER_FOR(std::uint32_t)

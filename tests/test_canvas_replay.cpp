@@ -192,7 +192,8 @@ TGlyphCoverage wideGlyphs(const TGlyphFont& font, const std::string& text) {
   TGlyphCoverage drawn = blockGlyphs(font, text);
   drawn.coverage[0] = 0;
   for (std::size_t i = 0; i < drawn.coverage.size(); ++i)
-    if (drawn.coverage[i] == 0 && i + 1 < drawn.coverage.size() && drawn.coverage[i + 1] == 255) drawn.coverage[i] = 255;
+    if (drawn.coverage[i] == 0 && i + 1 < drawn.coverage.size() && drawn.coverage[i + 1] == 255)
+      drawn.coverage[i] = 255;
   return drawn;
 }
 
@@ -219,7 +220,8 @@ TEST_F(CanvasReplay, ChangedRectanglesCountTheStrokesAsTheyPaint) {
   int outside = 0, inside = 0;
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x)
-      if (bmp.WordAt(x, y) != shown.WordAt(x, y)) ++(x >= changed.Left && x < changed.Right && y >= changed.Top && y < changed.Bottom ? inside : outside);
+      if (bmp.WordAt(x, y) != shown.WordAt(x, y))
+        ++(x >= changed.Left && x < changed.Right && y >= changed.Top && y < changed.Bottom ? inside : outside);
   EXPECT_GT(inside, 0) << "the labels' new glyphs";
   EXPECT_EQ(outside, 0) << "pixels changed outside " << changed.Left << "," << changed.Top << "-" << changed.Right
                         << "," << changed.Bottom;
