@@ -297,19 +297,26 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   const TGlyphText& glyphs = GlyphsOf(font, text);
   // The previous picture's same text shares its glyphs; the source's own
   // list may let them go before the picture is painted.
-  std::shared_ptr<const TGlyphText> kept;
+  TStroke stroke{TTextStroke{TPoint{x, y}, TBitmap::ToWord(Brush.Color), TBitmap::ToWord(Font.Color), nullptr}, {}};
+  TTextStroke& drawn = std::get<TTextStroke>(stroke.shape);
   for (const std::vector<TStroke>* strokes : {&recorded_, &painted_})
-    for (const TStroke& stroke : *strokes)
-      if (const auto* drawn = std::get_if<TTextStroke>(&stroke.shape);
-          !kept && drawn && drawn->text == text && drawn->font == font && SameGlyphs(drawn->glyphs.get(), &glyphs))
-        kept = drawn->glyphs;
-  if (!kept) kept = std::make_shared<const TGlyphText>(glyphs);
+    for (const TStroke& other : *strokes) {
+      const auto* was = std::get_if<TTextStroke>(&other.shape);
+      if (!drawn.text && was && was->text->text == text && was->text->font == font &&
+          SameGlyphs(&was->text->glyphs, &glyphs)) {
+        drawn.text = was->text;
+        stroke.held = other.held;
+      }
+    }
+  if (!drawn.text) {
+    auto made = std::make_shared<const TTextGlyphs>(TTextGlyphs{std::move(font), text, glyphs});
+    drawn.text = made.get();
+    stroke.held = std::move(made);
+  }
   const TRect& b = glyphs.bounds;
-  const TRect box{raster::ClampToInt(i64{x} + b.Left), raster::ClampToInt(i64{y} + b.Top),
-                  raster::ClampToInt(i64{x} + b.Right), raster::ClampToInt(i64{y} + b.Bottom)};
-  record(TStroke{TTextStroke{TPoint{x, y}, TBitmap::ToWord(Brush.Color), TBitmap::ToWord(Font.Color), std::move(font),
-                             text, std::move(kept)},
-                 box});
+  stroke.box = TRect{raster::ClampToInt(i64{x} + b.Left), raster::ClampToInt(i64{y} + b.Top),
+                     raster::ClampToInt(i64{x} + b.Right), raster::ClampToInt(i64{y} + b.Bottom)};
+  record(std::move(stroke));
 }
 
 // ---- TCanvas: painting -----------------------------------------------------
@@ -318,40 +325,35 @@ namespace {
 
 // The colours that a stroke paints with (a flood fill's first is the colour
 // it looks for), in the order they enter the palette; returns how many.
-int coloursOf(const TStroke& stroke, std::uint32_t (&words)[2]) {
-  struct {
-    std::uint32_t (&w)[2];
-    int operator()(const TUnknownStroke&) const { return 0; }
-    int operator()(const TFillStroke& s) const { return w[0] = s.color, 1; }
-    int operator()(const TLineStroke& s) const { return w[0] = s.color, 1; }
-    int operator()(const TEllipseStroke& s) const { return w[0] = s.pen, w[1] = s.brush, 2; }
-    int operator()(const TTextStroke& s) const { return w[0] = s.background, w[1] = s.ink, 2; }
-    int operator()(const TFloodStroke& s) const { return w[0] = s.key, w[1] = s.fill, 2; }
-  } visit{words};
-  return std::visit(visit, stroke.shape);
+int coloursOf(const TStroke& stroke, std::uint32_t (&w)[2]) {
+  const auto& shape = stroke.shape;
+  if (const auto* s = std::get_if<TFillStroke>(&shape)) return w[0] = s->color, 1;
+  if (const auto* s = std::get_if<TLineStroke>(&shape)) return w[0] = s->color, 1;
+  if (const auto* s = std::get_if<TEllipseStroke>(&shape)) return w[0] = s->pen, w[1] = s->brush, 2;
+  if (const auto* s = std::get_if<TTextStroke>(&shape)) return w[0] = s->background, w[1] = s->ink, 2;
+  if (const auto* s = std::get_if<TFloodStroke>(&shape)) return w[0] = s->key, w[1] = s->fill, 2;
+  return 0;
 }
 
 // Paints a stroke with its colours c as the surface keeps them. A flood
 // fill runs on the whole picture and keeps what it painted.
 template <typename P>
 void paintOn(const raster::TSurface<P>& surface, TStroke& stroke, const TRect& clip, const P (&c)[2]) {
-  struct {
-    const raster::TSurface<P>& surface;
-    TStroke& stroke;
-    const TRect& clip;
-    const P (&c)[2];
-    void operator()(const TUnknownStroke&) const {}
-    void operator()(const TFillStroke&) const { raster::Fill(surface, clip, stroke.box, c[0]); }
-    void operator()(const TLineStroke& s) const { raster::Line(surface, clip, s.from, s.to, c[0]); }
-    void operator()(const TEllipseStroke& s) const { raster::Ellipse(surface, clip, s.box, c[0], c[1]); }
-    void operator()(const TTextStroke& s) const { raster::Text(surface, clip, s.at, s.glyphs->mask, c[0], c[1]); }
-    void operator()(TFloodStroke& s) const {
-      auto runs = std::make_shared<std::vector<TFillRun>>();
-      stroke.box = raster::FloodFill(surface, s.seed, c[0], c[1], s.border, *runs);
-      s.runs = std::move(runs);
-    }
-  } visit{surface, stroke, clip, c};
-  std::visit(visit, stroke.shape);
+  auto& shape = stroke.shape;
+  if (std::holds_alternative<TFillStroke>(shape)) {
+    raster::Fill(surface, clip, stroke.box, c[0]);
+  } else if (const auto* s = std::get_if<TLineStroke>(&shape)) {
+    raster::Line(surface, clip, s->from, s->to, c[0]);
+  } else if (const auto* s = std::get_if<TEllipseStroke>(&shape)) {
+    raster::Ellipse(surface, clip, s->box, c[0], c[1]);
+  } else if (const auto* s = std::get_if<TTextStroke>(&shape)) {
+    raster::Text(surface, clip, s->at, s->text->glyphs.mask, c[0], c[1]);
+  } else if (auto* s = std::get_if<TFloodStroke>(&shape)) {
+    auto runs = std::make_shared<std::vector<TFillRun>>();
+    stroke.box = raster::FloodFill(surface, s->seed, c[0], c[1], s->border, *runs);
+    s->runs = runs.get();
+    stroke.held = std::move(runs);
+  }
 }
 
 }  // namespace
@@ -412,6 +414,7 @@ void TCanvas::settle() {
       if (auto* fill = std::get_if<TFloodStroke>(&stroke.shape); fill && i < d.same) {
         // The same fill on the same pixels: the same runs.
         fill->runs = std::get<TFloodStroke>(painted_[i].shape).runs;
+        stroke.held = painted_[i].held;
         stroke.box = painted_[i].box;
         if (clip.intersected(stroke.box).isEmpty()) continue;
         withPixels(stroke, [&](const auto& surface, const auto& c) { raster::Runs(surface, clip, *fill->runs, c[1]); });

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -25,7 +26,10 @@
 namespace platform {
 
 // One stroke of each kind, with its inputs as drawn; colours are 0xFFRRGGBB
-// words. Equal inputs paint equal pixels on equal pictures.
+// words. Equal inputs paint equal pixels on equal pictures. Each is plain
+// data, so that strokes move and compare without the library's dispatch
+// (which the page's WebAssembly pays for dearly); what a flood fill or a text
+// points to, the stroke holds (TStroke::held).
 struct TFillStroke {  // FillRect
   TRect rect;
   std::uint32_t color;
@@ -43,9 +47,9 @@ struct TFloodStroke {  // FloodFill
   std::uint32_t key;  // the border's colour, or the surface's
   bool border;
   std::uint32_t fill;
-  // The runs it painted when it last ran: the same as long as every stroke
-  // before it is. A result, not an input, so not compared.
-  std::shared_ptr<const std::vector<TFillRun>> runs;
+  // The runs it painted when it last ran, null before: the same as long as
+  // every stroke before it is. A result, not an input, so not compared.
+  const std::vector<TFillRun>* runs;
   friend bool operator==(const TFloodStroke& a, const TFloodStroke& b) {
     return a.seed == b.seed && a.key == b.key && a.border == b.border && a.fill == b.fill;
   }
@@ -57,15 +61,20 @@ struct TEllipseStroke {  // Ellipse
   friend bool operator==(const TEllipseStroke&, const TEllipseStroke&) = default;
 };
 
+// A text in a font and its glyphs as they were when it was drawn (the glyph
+// source may have changed since, so they are compared too); the strokes of
+// the same text share one.
+struct TTextGlyphs {
+  TGlyphFont font;
+  std::string text;
+  TGlyphText glyphs;
+};
+
 struct TTextStroke {  // TextOut
   TPoint at;
   std::uint32_t background, ink;
-  TGlyphFont font;
-  std::string text;
-  // The glyphs as they were when it was drawn: the glyph source may have
-  // changed since, so they are compared too.
-  std::shared_ptr<const TGlyphText> glyphs;
-  friend bool operator==(const TTextStroke& a, const TTextStroke& b);
+  const TTextGlyphs* text;
+  friend bool operator==(const TTextStroke& a, const TTextStroke& b) noexcept;
 };
 
 // Pixels that no stroke of the picture explains (the start of a picture
@@ -78,13 +87,16 @@ struct TUnknownStroke {
 struct TStroke {
   std::variant<TUnknownStroke, TFillStroke, TLineStroke, TFloodStroke, TEllipseStroke, TTextStroke> shape;
   TRect box;  // every pixel that the stroke may have painted, clipped to the picture
+  std::shared_ptr<const void> held = nullptr;  // what the shape points to: a text's glyphs, a flood fill's runs
 
   // Equal strokes paint equal pixels on equal pictures; the box follows.
-  bool SameAs(const TStroke& other) const { return shape == other.shape; }
+  bool SameAs(const TStroke& other) const noexcept;
 };
 
+static_assert(std::is_trivially_copyable_v<decltype(TStroke::shape)>, "strokes move as plain data");
+
 // Whether two texts' glyphs paint the same pixels.
-bool SameGlyphs(const TGlyphText* a, const TGlyphText* b);
+bool SameGlyphs(const TGlyphText* a, const TGlyphText* b) noexcept;
 
 // Where two pictures, each its strokes since it started over, differ: how
 // many strokes they share from the start, and the smallest rectangle outside
@@ -93,6 +105,6 @@ struct TDifference {
   std::size_t same = 0;
   TRect box;
 };
-TDifference Difference(const std::vector<TStroke>& before, const std::vector<TStroke>& after);
+TDifference Difference(const std::vector<TStroke>& before, const std::vector<TStroke>& after) noexcept;
 
 }  // namespace platform
