@@ -200,7 +200,7 @@ TRect spanFill(const raster::TSurface<P>& bmp, int x, int y, P key, P fill, std:
 namespace raster {
 
 template <typename P>
-void Fill(const TSurface<P>& bmp, const TRect& clip, const TRect& rect, P word) noexcept {
+void Fill(const TSurface<P>& bmp, const TRect& clip, const TRect& rect, P word) {
   const auto [left, top, right, bottom] = rect.intersected(clip);
   if (left >= right || top >= bottom) return;
   if (left == 0 && right == bmp.width) {  // whole rows: one run (with the padding between them)
@@ -211,7 +211,7 @@ void Fill(const TSurface<P>& bmp, const TRect& clip, const TRect& rect, P word) 
 }
 
 template <typename P>
-void Line(const TSurface<P>& bmp, const TRect& clip, TPoint from, TPoint to, P word) noexcept {
+void Line(const TSurface<P>& bmp, const TRect& clip, TPoint from, TPoint to, P word) {
   const i64 x0 = from.x, y0 = from.y, x1 = to.x, y1 = to.y;
   if (y0 == y1 || x0 == x1) {
     // A straight run, start included, end excluded: [lo, hi) along its axis.
@@ -303,7 +303,7 @@ void Line(const TSurface<P>& bmp, const TRect& clip, TPoint from, TPoint to, P w
 }
 
 template <typename P>
-void Ellipse(const TSurface<P>& bmp, const TRect& clip, const TRect& box, P penWord, P brushWord) noexcept {
+void Ellipse(const TSurface<P>& bmp, const TRect& clip, const TRect& box, P penWord, P brushWord) {
   const i64 x1 = box.Left, y1 = box.Top, x2 = box.Right, y2 = box.Bottom;
   const i64 w = x2 - x1;
   const i64 h = y2 - y1;
@@ -372,7 +372,7 @@ void Ellipse(const TSurface<P>& bmp, const TRect& clip, const TRect& box, P penW
 }
 
 template <typename P>
-void Text(const TSurface<P>& bmp, const TRect& clip, TPoint at, const TGlyphMask& r, P background, P ink) noexcept {
+void Text(const TSurface<P>& bmp, const TRect& clip, TPoint at, const TGlyphMask& r, P background, P ink) {
   const i64 x = at.x, y = at.y;
   Fill(bmp, clip, TRect{ClampToInt(x), ClampToInt(y), ClampToInt(x + r.width), ClampToInt(y + r.height)}, background);
   for (const TGlyphRun& run : r.runs) {
@@ -392,19 +392,19 @@ TRect FloodFill(const TSurface<P>& surface, TPoint seed, P key, P fill, bool bor
 }
 
 template <typename P>
-void Runs(const TSurface<P>& surface, const TRect& clip, const std::vector<TFillRun>& runs, P fill) noexcept {
+void Runs(const TSurface<P>& surface, const TRect& clip, const std::vector<TFillRun>& runs, P fill) {
   for (const TFillRun& run : runs)
     if (run.y >= clip.Top && run.y < clip.Bottom)
       Fill(surface, clip, TRect{run.left, run.y, run.right, run.y + 1}, fill);
 }
 
-#define VELMORA_RASTER_FOR(P)                                                                        \
-  template void Fill<P>(const TSurface<P>&, const TRect&, const TRect&, P) noexcept;                 \
-  template void Line<P>(const TSurface<P>&, const TRect&, TPoint, TPoint, P) noexcept;               \
-  template void Ellipse<P>(const TSurface<P>&, const TRect&, const TRect&, P, P) noexcept;           \
-  template void Text<P>(const TSurface<P>&, const TRect&, TPoint, const TGlyphMask&, P, P) noexcept; \
-  template TRect FloodFill<P>(const TSurface<P>&, TPoint, P, P, bool, std::vector<TFillRun>&);       \
-  template void Runs<P>(const TSurface<P>&, const TRect&, const std::vector<TFillRun>&, P) noexcept;
+#define VELMORA_RASTER_FOR(P)                                                                  \
+  template void Fill<P>(const TSurface<P>&, const TRect&, const TRect&, P);                    \
+  template void Line<P>(const TSurface<P>&, const TRect&, TPoint, TPoint, P);                  \
+  template void Ellipse<P>(const TSurface<P>&, const TRect&, const TRect&, P, P);              \
+  template void Text<P>(const TSurface<P>&, const TRect&, TPoint, const TGlyphMask&, P, P);    \
+  template TRect FloodFill<P>(const TSurface<P>&, TPoint, P, P, bool, std::vector<TFillRun>&); \
+  template void Runs<P>(const TSurface<P>&, const TRect&, const std::vector<TFillRun>&, P);
 VELMORA_RASTER_FOR(std::uint8_t)
 VELMORA_RASTER_FOR(std::uint32_t)
 #undef VELMORA_RASTER_FOR

@@ -38,21 +38,21 @@ inline int ClampToInt(std::int64_t v) {
 
 // FillRect's pixels: the part of rect inside clip.
 template <typename P>
-void Fill(const TSurface<P>& surface, const TRect& clip, const TRect& rect, P color) noexcept;
+void Fill(const TSurface<P>& surface, const TRect& clip, const TRect& rect, P color);
 
 // LineTo's pixels from `from` up to, not including, `to`.
 template <typename P>
-void Line(const TSurface<P>& surface, const TRect& clip, TPoint from, TPoint to, P color) noexcept;
+void Line(const TSurface<P>& surface, const TRect& clip, TPoint from, TPoint to, P color);
 
 // The ellipse inscribed in box: its outline in pen, its inside in brush.
 template <typename P>
-void Ellipse(const TSurface<P>& surface, const TRect& clip, const TRect& box, P pen, P brush) noexcept;
+void Ellipse(const TSurface<P>& surface, const TRect& clip, const TRect& box, P pen, P brush);
 
 // A text's cells in background, then its glyph runs in ink, the first
 // cell's top-left corner at `at`.
 template <typename P>
 void Text(const TSurface<P>& surface, const TRect& clip, TPoint at, const TGlyphMask& mask, P background,
-          P ink) noexcept;
+          P ink);
 
 // The flood fill from seed in fill (border: the region bounded by key;
 // else the region of key), on the whole surface, since its region is
@@ -63,7 +63,7 @@ TRect FloodFill(const TSurface<P>& surface, TPoint seed, P key, P fill, bool bor
 
 // A flood fill's runs painted again in fill, inside clip.
 template <typename P>
-void Runs(const TSurface<P>& surface, const TRect& clip, const std::vector<TFillRun>& runs, P fill) noexcept;
+void Runs(const TSurface<P>& surface, const TRect& clip, const std::vector<TFillRun>& runs, P fill);
 
 }  // namespace raster
 }  // namespace platform
