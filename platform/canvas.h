@@ -1,7 +1,8 @@
 #pragma once
 // An off-screen bitmap and the canvas that draws on it.
 //
-// Every primitive but text is rasterised here, on the bitmap's pixels, so that
+// Every primitive is rasterised by the canvas itself (canvas_raster.h), on the
+// bitmap's pixels, text from the glyphs that the glyph source gives, so that
 // the pixel rules below hold exactly on every platform:
 //   FillRect     covers columns Left..Right-1 and rows Top..Bottom-1 in the
 //                brush colour; a rectangle with Right <= Left or Bottom <= Top
@@ -202,20 +203,26 @@ class TCanvas {
 
  private:
   friend class TBitmap;
-  struct Op;
 
-  void record(Op op);
+  void record(TStroke stroke);
   void settle();
-  void paint(Op& op, const TRect& clip);
+  void paint(TStroke& stroke, const TRect& clip);
   template <typename F>
   void withPixels(const TStroke& stroke, F&& paint);
+  TStroke unknownStroke();
 
   TBitmap* bitmap_;
   TPoint penPos_{};
-  TChangeTracker changes_;
-  std::vector<Op> recorded_;  // not painted yet
-  std::vector<Op> painted_;   // what the bitmap's pixels show, since they last started over
-  std::uint64_t paintedVersion_ = 0;  // the bitmap's version that painted_ is true for
+  std::vector<TStroke> recorded_;  // not painted yet
+  // The picture: the strokes painted since it last started over. The pixels
+  // show it while pixelsKnown_. A write to the bitmap by anyone else (its
+  // version is then no longer paintedVersion_) leaves them unknown until the
+  // picture starts over; the strokes stay, as the changed rectangle counts
+  // the canvas's own strokes only.
+  std::vector<TStroke> painted_;
+  bool pixelsKnown_ = true;
+  std::uint64_t paintedVersion_ = 0;
+  std::vector<TStroke> shown_;  // painted_ as it was at the previous TakeChangedRect
   std::int64_t unknowns_ = 0;
 };
 

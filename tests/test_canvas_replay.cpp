@@ -187,4 +187,44 @@ TEST_F(CanvasReplay, ChangedRectanglesStaySmallWhenOnlyTheBallMoves) {
   EXPECT_TRUE(canvas.TakeChangedRect().isEmpty());
 }
 
+// Other glyphs for the same texts: wider blocks, no pixel beyond the cells.
+TGlyphCoverage wideGlyphs(const TGlyphFont& font, const std::string& text) {
+  TGlyphCoverage drawn = blockGlyphs(font, text);
+  drawn.coverage[0] = 0;
+  for (std::size_t i = 0; i < drawn.coverage.size(); ++i)
+    if (drawn.coverage[i] == 0 && i + 1 < drawn.coverage.size() && drawn.coverage[i + 1] == 255)
+      drawn.coverage[i] = 255;
+  return drawn;
+}
+
+// The changed rectangle counts the canvas's own strokes: a pixel written to
+// the bitmap by hand and painted over by the same redraw is no change, and a
+// text whose glyphs are not those of last time is one, though its font and
+// characters are the same.
+TEST_F(CanvasReplay, ChangedRectanglesCountTheStrokesAsTheyPaint) {
+  TBitmap bmp(kWidth, kHeight);
+  TCanvas canvas(bmp);
+  const Frame f{"the picture", true, 80};
+  draw(canvas, f);
+  canvas.TakeChangedRect();
+  TBitmap shown = bmp;
+  bmp.SetPixel(5, 5, clRed);
+  draw(canvas, f);
+  EXPECT_TRUE(canvas.TakeChangedRect().isEmpty());
+  EXPECT_EQ(firstDifference(bmp, shown), "");
+
+  SetGlyphSource(wideGlyphs);
+  draw(canvas, f);
+  const TRect changed = canvas.TakeChangedRect();
+  EXPECT_EQ(firstDifference(bmp, fresh(f)), "");
+  int outside = 0, inside = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (bmp.WordAt(x, y) != shown.WordAt(x, y))
+        ++(x >= changed.Left && x < changed.Right && y >= changed.Top && y < changed.Bottom ? inside : outside);
+  EXPECT_GT(inside, 0) << "the labels' new glyphs";
+  EXPECT_EQ(outside, 0) << "pixels changed outside " << changed.Left << "," << changed.Top << "-" << changed.Right
+                        << "," << changed.Bottom;
+}
+
 }  // namespace
