@@ -6,6 +6,7 @@
 
 #include "platform/application.h"
 #include "platform/exceptions.h"
+#include "platform/peer.h"
 #include "platform/start_up.h"
 #include "ui/unit1.h"
 
@@ -23,7 +24,7 @@ int RunProgram(int argc, char** argv, const ShellOptions& options) {
   // shortage as the one the memory check finds.
   try {
     if (!platform::EnoughMemoryToStart()) return refuse(platform::OutOfMemoryMessage());
-    if (const std::string line = platform::NoDisplayMessage(argc, argv); !line.empty()) return refuse(line);
+    if (const std::string line = platform::Toolkit().NoDisplayMessage(argc, argv); !line.empty()) return refuse(line);
     if (!platform::EnoughFileDescriptorsToStart()) return refuse(platform::TooFewFileDescriptorsMessage());
   } catch (const std::bad_alloc&) {
     return refuse(platform::OutOfMemoryMessage());
@@ -33,7 +34,7 @@ int RunProgram(int argc, char** argv, const ShellOptions& options) {
   try {
     try {
       application.SetVersion(VELMORA_VERSION);
-      if (const std::string line = platform::InitializeWithoutToolkitAbort(application, argc, argv); !line.empty())
+      if (const std::string line = platform::Toolkit().InitializeGuarded(application, argc, argv); !line.empty())
         return refuse(line);
       application.SetTitle("Velmora");
       if (options.beforeCreate) options.beforeCreate();

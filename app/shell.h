@@ -16,7 +16,7 @@ struct ShellOptions {
 // display, refused, unknown platform plugin, too few colours, no memory,
 // too few file descriptors), after one line on stderr that names the cause.
 // (A display lost while the program runs ends the process with exit code 3,
-// after its own line; see InitializeWithoutToolkitAbort.)
+// after its own line; see TToolkit::InitializeGuarded in platform/peer.h.)
 int RunProgram(int argc, char** argv, const ShellOptions& options = {});
 
 }  // namespace app

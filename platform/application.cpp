@@ -30,6 +30,12 @@ void TApplication::Initialize(int& argc, char** argv) {
 
 void ReadDecimalSeparatorFromSystem() { SetDecimalSeparator(Toolkit().SystemDecimalSeparator()); }
 
+// A toolkit whose start-up cannot fail in ways of its own starts unguarded.
+std::string TToolkit::InitializeGuarded(TApplication& application, int& argc, char** argv) {
+  application.Initialize(argc, argv);
+  return {};
+}
+
 void TApplication::Terminate() { Toolkit().Terminate(); }
 
 void TApplication::SetTitle(std::string title) {
@@ -61,8 +67,6 @@ void TApplication::Shutdown() {
   mainForm_ = nullptr;
   Toolkit().Shutdown();
 }
-
-void TApplication::Dispatch(const std::function<void()>& handler) noexcept { platform::Dispatch(handler); }
 
 void TApplication::HandleException(std::exception_ptr error) noexcept {
   ReleasePointerCapture();

@@ -48,11 +48,9 @@ class TApplication : public TComponent {
   // Destroys the forms and, when Initialize brought it up, the toolkit.
   void Shutdown();
 
-  // Runs one event handler through the guarded dispatch: an EAbort is
-  // dropped, an Exception goes to the error box, anything else to the
-  // low-level error box; never throws.
-  void Dispatch(const std::function<void()>& handler) noexcept;
-  // The default handler for an exception that escaped an event handler.
+  // The handler for an exception that escaped an event handler (Dispatch,
+  // platform/dispatch.h): an EAbort is dropped, an Exception goes to the
+  // error box, anything else to the low-level error box; never throws.
   void HandleException(std::exception_ptr error) noexcept;
   // The error box for an exception: its message with a closing full stop.
   void ShowException(const Exception& error);

@@ -99,6 +99,9 @@ struct TGlyphCoverage {
   std::vector<std::uint8_t> coverage;  // maskWidth x maskHeight, row by row
 };
 
+// A duty written with a body is optional: the body is what a toolkit with
+// nothing to do there does, and a binding overrides only the optional duties
+// that its toolkit has work for.
 class TToolkit {
  public:
   virtual ~TToolkit() = default;
@@ -118,7 +121,7 @@ class TToolkit {
   // and the focus returns to where it was. False when no box can be shown.
   virtual bool ShowErrorBox(const TErrorBoxRequest& request, const TForm* owner) = 0;
   // Ends a press or drag that holds the pointer, before a box opens.
-  virtual void ReleasePointerCapture() = 0;
+  virtual void ReleasePointerCapture() {}
 
   // A text's glyphs without antialiasing, for the canvas.
   virtual TGlyphCoverage RenderText(const TGlyphFont& font, const std::string& text) = 0;
@@ -126,25 +129,35 @@ class TToolkit {
   // The decimal separator of the system's locale now (UTF-8).
   virtual std::string SystemDecimalSeparator() = 0;
 
-  // The one line that says why no display can be had, or empty.
-  virtual std::string NoDisplayMessage(int argc, char** argv) = 0;
+  // The one line to print when no display can be opened, or empty when the
+  // environment or a -display argument names one (a last check happens when
+  // the toolkit connects). Asked before anything else of the toolkit.
+  virtual std::string NoDisplayMessage(int /*argc*/, char** /*argv*/) { return {}; }
   // Brings the toolkit up (unless the program did already), with the
   // application's icon and the window's fonts.
   virtual void Initialize(TApplication& application, int& argc, char** argv) = 0;
   // TApplication::Initialize with the toolkit's own start-up messages held
-  // back: a toolkit that cannot start ends the process here with exit code 2
-  // after one line on stderr that names the cause. Returns the line for a
-  // display that cannot show the window, or empty.
-  virtual std::string InitializeGuarded(TApplication& application, int& argc, char** argv) = 0;
-  // How much address space the toolkit needs free to start (0: none).
-  virtual std::size_t StartHeadroom() const = 0;
+  // back. When the toolkit cannot start (no display server answers, the
+  // server refuses the connection, the platform plugin is unknown or cannot
+  // be loaded, memory runs out), the process prints the one line that names
+  // the cause and ends here with exit code 2, instead of the toolkit's abort.
+  // Once it is up, returns the line for a display that cannot show the
+  // window (too few colours), or empty; the held messages follow on stderr.
+  // From then on, losing the connection to the display may end the process
+  // with one line that says so and exit code 3. The body only initializes.
+  virtual std::string InitializeGuarded(TApplication& application, int& argc, char** argv);
+  // How much address space and how many file descriptors the toolkit needs
+  // free to start (0: none).
+  virtual std::size_t StartHeadroom() const { return 0; }
+  virtual int StartFileDescriptors() const { return 0; }
   // The title and version, as the system shows them.
-  virtual void NamesChanged(const TApplication& application) = 0;
-  // Dispatches events until the main form closes (or returns at once where
-  // the system dispatches them itself), ends that loop, takes the toolkit down.
-  virtual void Run() = 0;
+  virtual void NamesChanged(const TApplication& /*application*/) {}
+  // Dispatches events until the main form closes (the body: returns at once,
+  // where the system dispatches them itself), ends that loop, takes the
+  // toolkit down.
+  virtual void Run() {}
   virtual void Terminate() = 0;
-  virtual void Shutdown() = 0;
+  virtual void Shutdown() {}
 };
 
 // The toolkit of the binding that the program is linked with.

@@ -12,12 +12,6 @@
 
 namespace platform {
 
-std::string NoDisplayMessage(int argc, char** argv) { return Toolkit().NoDisplayMessage(argc, argv); }
-
-std::string InitializeWithoutToolkitAbort(TApplication& application, int& argc, char** argv) {
-  return Toolkit().InitializeGuarded(application, argc, argv);
-}
-
 bool EnoughMemoryToStart() {
   // A toolkit that fails in ways that it does not report when its address
   // space runs short as it starts says how much it needs; reserving the
@@ -41,18 +35,10 @@ rlim_t addressSpaceLimit() {
 bool AddressSpaceLimited() { return addressSpaceLimit() != 0; }
 
 bool EnoughFileDescriptorsToStart() {
-#if defined(__EMSCRIPTEN__)
-  return true;
-#else
-  // What Qt opens as it starts and runs the lesson: the X connection, the
-  // session and accessibility buses, the event loops' wake-up descriptors,
-  // a font file being read. With fewer left than this, GLib ends the process
-  // with a trap when it cannot make its wake-up pipe; the count was measured
-  // with some room to spare (ten suffice with no buses).
-  constexpr int kNeeded = 12;
+  const int needed = Toolkit().StartFileDescriptors();
   std::vector<int> probes;
   bool enough = true;
-  while (static_cast<int>(probes.size()) < kNeeded) {
+  while (static_cast<int>(probes.size()) < needed) {
     const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
       // Only a full table says anything about the limit.
@@ -63,7 +49,6 @@ bool EnoughFileDescriptorsToStart() {
   }
   for (const int fd : probes) close(fd);
   return enough;
-#endif
 }
 
 std::string TooFewFileDescriptorsMessage() {

@@ -81,7 +81,7 @@ class ErrorBox : public velmora_test::FormTest {
 
 TEST_F(ErrorBox, IsModalOverTheWindowWithTheTitleTheCriticalIconAndOneOkButton) {
   watchForTheBox([] { return true; });
-  platform::Application()->Dispatch([] { throw platform::Exception("タイマーを取得できません"); });
+  platform::Dispatch([] { throw platform::Exception("タイマーを取得できません"); });
 
   ASSERT_TRUE(seen.found) << "no modal box opened";
   EXPECT_EQ(seen.caption, QString::fromUtf8("Velmora"));
@@ -96,7 +96,7 @@ TEST_F(ErrorBox, IsModalOverTheWindowWithTheTitleTheCriticalIconAndOneOkButton) 
 
 TEST_F(ErrorBox, AThrownObjectOfAnotherKindOpensTheLowLevelBox) {
   watchForTheBox([] { return true; });
-  platform::Application()->Dispatch([] { throw 3; });
+  platform::Dispatch([] { throw 3; });
 
   ASSERT_TRUE(seen.found) << "no modal box opened";
   EXPECT_EQ(seen.caption, QString::fromUtf8("アプリケーション エラー"));
@@ -116,7 +116,7 @@ TEST_F(ErrorBox, ARunningExperimentTicksOnUnderTheBoxAndTheFocusComesBack) {
 
   // Close the box once three ticks have counted the field down under it.
   watchForTheBox([this] { return form().Edit2->Text() == "1.7"; });
-  platform::Application()->Dispatch([] { throw platform::EConvertError("'x' は整数ではありません"); });
+  platform::Dispatch([] { throw platform::EConvertError("'x' は整数ではありません"); });
 
   ASSERT_TRUE(seen.found) << "no modal box opened";
   EXPECT_EQ(seen.timeFieldAtClose, "1.7");

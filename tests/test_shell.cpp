@@ -67,20 +67,20 @@ class GuardedDispatch : public ::testing::Test {
 
 TEST_F(GuardedDispatch, AnEAbortIsDroppedWithoutABox) {
   bool after = false;
-  Application()->Dispatch([] { throw platform::EAbort("quietly"); });
-  Application()->Dispatch([&] { after = true; });
+  platform::Dispatch([] { throw platform::EAbort("quietly"); });
+  platform::Dispatch([&] { after = true; });
   EXPECT_TRUE(boxes.empty());
   EXPECT_TRUE(after);
 }
 
 TEST_F(GuardedDispatch, AnExceptionShowsOneBoxCaptionedWithTheTitleAndTheHandlerStopsThere) {
   std::vector<int> steps;
-  Application()->Dispatch([&] {
+  platform::Dispatch([&] {
     steps.push_back(1);
     throw platform::EConvertError("'abc' は浮動小数点数ではありません");
     steps.push_back(2);
   });
-  Application()->Dispatch([&] { steps.push_back(3); });
+  platform::Dispatch([&] { steps.push_back(3); });
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, "Velmora");
   EXPECT_EQ(boxes[0].text, "'abc' は浮動小数点数ではありません.");
@@ -89,8 +89,8 @@ TEST_F(GuardedDispatch, AnExceptionShowsOneBoxCaptionedWithTheTitleAndTheHandler
 }
 
 TEST_F(GuardedDispatch, OtherThrownObjectsGoToTheLowLevelBox) {
-  Application()->Dispatch([] { throw 42; });
-  Application()->Dispatch([] { throw std::runtime_error("bad state"); });
+  platform::Dispatch([] { throw 42; });
+  platform::Dispatch([] { throw std::runtime_error("bad state"); });
   ASSERT_EQ(boxes.size(), 2u);
   for (const auto& box : boxes) {
     EXPECT_EQ(box.caption, "アプリケーション エラー");
@@ -105,7 +105,7 @@ TEST_F(GuardedDispatch, AMouseCaptureIsCancelledBeforeTheBoxOpens) {
   holder.show();
   holder.grabMouse();
   ASSERT_EQ(QWidget::mouseGrabber(), &holder);
-  Application()->Dispatch([] { throw platform::Exception("while dragging"); });
+  platform::Dispatch([] { throw platform::Exception("while dragging"); });
   ASSERT_EQ(grabberWhileShown.size(), 1u);
   EXPECT_EQ(grabberWhileShown[0], nullptr);
 }

@@ -141,22 +141,12 @@ class HeadlessToolkit final : public TToolkit {
     state().boxes.push_back(request);
     return true;
   }
-  void ReleasePointerCapture() override {}
   // Without fonts a text has no glyphs.
   TGlyphCoverage RenderText(const TGlyphFont&, const std::string&) override { return {}; }
   std::string SystemDecimalSeparator() override { return state().separator; }
-  std::string NoDisplayMessage(int, char**) override { return ""; }
   void Initialize(TApplication&, int&, char**) override {}
-  std::string InitializeGuarded(TApplication& application, int& argc, char** argv) override {
-    application.Initialize(argc, argv);
-    return "";
-  }
-  std::size_t StartHeadroom() const override { return 0; }
-  void NamesChanged(const TApplication&) override {}
-  // The test delivers the events: the loop returns at once.
-  void Run() override {}
+  // The test delivers the events: Run returns at once.
   void Terminate() override { state().terminated = true; }
-  void Shutdown() override {}
 };
 
 TForm* formOf(TWinControl* control) {

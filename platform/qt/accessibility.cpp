@@ -24,9 +24,7 @@
 #include "platform/image.h"
 #include "platform/label.h"
 #include "platform/panel.h"
-#include "platform/qt/focus_ring.h"
 #include "platform/qt/handle.h"
-#include "platform/qt/keyboard_menu.h"
 #include "platform/qt/qt_bridge.h"
 #include "platform/track_bar.h"
 #include "platform/up_down.h"
@@ -602,29 +600,23 @@ void filterUpdate(QAccessibleEvent* event) {
   QAccessible::installUpdateHandler(filterUpdate);
 }
 
-void installOnce() {
+}  // namespace
+
+void InstallAccessibility() {
   static bool installed = false;
-  if (installed) return;
+  if (installed || !qApp) return;
   installed = true;
   QAccessible::installFactory(factory);
-  // Shown to the eye as it is told to assistive technology.
-  ShowFocusRing();
-  OpenMenusFromKeyboard();
   previousHandler = QAccessible::installUpdateHandler(filterUpdate);
   static BridgeWatcher watcher;
   QAccessible::installActivationObserver(&watcher);
-  if (qApp) {
-    auto* shown = new WindowShown;
-    shown->setParent(qApp);
-    qApp->installEventFilter(shown);
-  }
+  auto* shown = new WindowShown;
+  shown->setParent(qApp);
+  qApp->installEventFilter(shown);
   if (QAccessible::isActive()) QTimer::singleShot(0, [] { wrapBridge(); });
 }
 
-}  // namespace
-
 void RegisterAccessible(QWidget* widget, TControl* control) {
-  installOnce();
   widget->setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(control)));
 }
 

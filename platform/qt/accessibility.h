@@ -13,6 +13,11 @@ namespace platform {
 
 class TControl;
 
+// The controls' accessible interfaces for assistive technology, the bridge's
+// filter of its events, and the announcement of a window's status lines as
+// it shows: installed once, with a QApplication (InstallToolkitServices).
+void InstallAccessibility();
+
 // Ties a control's widget to the control, so that assistive technology asks
 // the control for its role, texts and actions.
 void RegisterAccessible(QWidget* widget, TControl* control);

@@ -1,5 +1,8 @@
-// The desktop binding's start of the application: the QApplication's names
-// and icon, the window's fonts, Qt's translations, the locale's changes.
+// The desktop binding's start and end of the application: the QApplication
+// that it makes where the program has none, its names and icon, the
+// toolkit's services (InstallToolkitServices: every filter and service of
+// the whole application is installed there), Qt's translations, the
+// message loop.
 #include "platform/application.h"
 
 #include <QApplication>
@@ -7,9 +10,16 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QPointer>
 #include <cstdlib>
 
 #include "platform/format_settings.h"
+#include "platform/glyph_source.h"
+#include "platform/qt/accessibility.h"
+#include "platform/qt/colors.h"
+#include "platform/qt/desktop_fonts.h"
+#include "platform/qt/focus_ring.h"
+#include "platform/qt/keyboard_menu.h"
 #include "platform/qt/qt_bridge.h"
 #include "platform/qt/toolkit.h"
 #include "platform/qt/translations.h"
@@ -29,6 +39,13 @@ class LocaleWatcher : public QObject {
   }
 };
 
+void followLocaleChanges() {
+  static QPointer<LocaleWatcher> watcher;  // gone with the application object
+  if (watcher) return;
+  watcher = new LocaleWatcher(qApp);
+  qApp->installEventFilter(watcher);
+}
+
 // Every image of the group, so that each place (title bar, task bar, menus)
 // picks the size that suits it. The build stores each MAINICON_<size> as
 // size x size raw RGBA pixels, so nothing is decoded here.
@@ -45,9 +62,35 @@ QIcon mainIcon() {
   return icon;
 }
 
+// The QApplication that Initialize made, if the program had none. Only
+// Shutdown destroys it, never an exit handler: a library that calls exit()
+// while the event loop runs (Qt's X plugin does when the display goes away)
+// would have it destroyed under the running loop.
+QApplication*& ownedQt() {
+  static QApplication* app = nullptr;
+  return app;
+}
+
 }  // namespace
 
-void InitializeQt(TApplication& application, int&, char**) {
+void InstallToolkitServices() {
+  InstallFontSubstitutions();
+  InstallWindowFont();
+  InstallSystemColors();
+  SetGlyphSource([](const TGlyphFont& font, const std::string& text) { return Toolkit().RenderText(font, text); });
+  // The widgets' services for the whole application, each installed once:
+  // a program of a QGuiApplication only (a tool that draws the picture) has
+  // no widgets to serve.
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  InstallAccessibility();
+  // Shown to the eye as it is told to assistive technology.
+  ShowFocusRing();
+  OpenMenusFromKeyboard();
+  followLocaleChanges();
+}
+
+void QtToolkit::Initialize(TApplication& application, int& argc, char** argv) {
+  if (!QApplication::instance()) ownedQt() = new QApplication(argc, argv);
   const std::string& title = application.Title();
   QApplication::setApplicationName(ToQString(title.empty() ? std::string("velmora") : title));
   // The desktop entry has the same name; the session finds the icon by it.
@@ -57,13 +100,21 @@ void InitializeQt(TApplication& application, int&, char**) {
   if (!icon.isNull()) QApplication::setWindowIcon(icon);
   InstallToolkitServices();
   InstallQtTranslations();
-  qApp->installEventFilter(new LocaleWatcher(qApp));
 }
 
-void QtNamesChanged(const TApplication& application) {
+void QtToolkit::NamesChanged(const TApplication& application) {
   if (!QApplication::instance()) return;
   if (!application.Title().empty()) QApplication::setApplicationDisplayName(ToQString(application.Title()));
   if (!application.Version().empty()) QApplication::setApplicationVersion(ToQString(application.Version()));
+}
+
+void QtToolkit::Run() { QApplication::exec(); }
+
+void QtToolkit::Terminate() { QApplication::quit(); }
+
+void QtToolkit::Shutdown() {
+  delete ownedQt();
+  ownedQt() = nullptr;
 }
 
 }  // namespace platform

@@ -12,8 +12,9 @@
 #include <tuple>
 
 #include "platform/fonts.h"
-#include "platform/resources.h"
 #include "platform/qt/qt_bridge.h"
+#include "platform/qt/toolkit.h"
+#include "platform/resources.h"
 
 namespace platform {
 
@@ -89,7 +90,10 @@ QString FontFamily(const std::string& name) {
   return QString::fromStdString(name);
 }
 
-TPoint MeasureText(const TControlFont& font, const std::string& text) {
+// A text is shaped once per font: a label measures its caption as the
+// layout gives it its font and as its parent's font reaches it, with the
+// same result.
+TPoint QtToolkit::TextExtent(const TControlFont& font, const std::string& text) {
   // The colour does not change a text's size; the texts of a window are few
   // (a message line takes a handful in turn), and the cache is emptied
   // should they ever grow many.

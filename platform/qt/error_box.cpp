@@ -13,7 +13,7 @@
 
 namespace platform {
 
-bool ShowQtErrorBox(const TErrorBoxRequest& request, const TForm* owner) {
+bool QtToolkit::ShowErrorBox(const TErrorBoxRequest& request, const TForm* owner) {
   if (!QApplication::instance()) return false;
   // The window that was active and its focus get control back afterwards.
   QPointer<QWidget> active = QApplication::activeWindow();
@@ -29,7 +29,7 @@ bool ShowQtErrorBox(const TErrorBoxRequest& request, const TForm* owner) {
   return true;
 }
 
-void ReleaseQtPointerCapture() {
+void QtToolkit::ReleasePointerCapture() {
   if (QApplication::instance())
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
 }

@@ -36,6 +36,6 @@ std::string numericLocaleSeparator() {
 
 }  // namespace
 
-std::string QtDecimalSeparator() { return numericLocaleSeparator(); }
+std::string QtToolkit::SystemDecimalSeparator() { return numericLocaleSeparator(); }
 
 }  // namespace platform

@@ -28,7 +28,7 @@ QFont qtFont(const TGlyphFont& key) {
 
 }  // namespace
 
-TGlyphCoverage RenderQtText(const TGlyphFont& key, const std::string& text) {
+TGlyphCoverage QtToolkit::RenderText(const TGlyphFont& key, const std::string& text) {
   const QFont font = qtFont(key);
   const QFontMetrics metrics(font);
   const QString qtext = QString::fromStdString(text);

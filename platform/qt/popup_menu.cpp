@@ -33,7 +33,7 @@ class SpaceChooses : public QObject {
 
 }  // namespace
 
-void ShowQtMenu(TPopupMenu& popup, int x, int y) {
+void QtToolkit::ShowMenu(TPopupMenu& popup, int x, int y) {
   QMenu menu;
   SpaceChooses space;
   menu.installEventFilter(&space);

@@ -336,12 +336,26 @@ std::optional<PlatformChoice>& pendingChoice() {
 
 }  // namespace
 
-std::string QtNoDisplayMessage(int argc, char** argv) {
+// Qt maps its plugins, the fonts and the X server's image segments as it
+// starts, and every thread reserves its stack. With less address space left
+// than this, it fails in ways that it does not report (threads that never
+// start, a crash while it paints) instead of failing where the start-up can
+// say so.
+std::size_t QtToolkit::StartHeadroom() const { return std::size_t{64} << 20; }
+
+// What Qt opens as it starts and runs the lesson: the X connection, the
+// session and accessibility buses, the event loops' wake-up descriptors, a
+// font file being read. With fewer left than this, GLib ends the process
+// with a trap when it cannot make its wake-up pipe; the count was measured
+// with some room to spare (ten suffice with no buses).
+int QtToolkit::StartFileDescriptors() const { return 12; }
+
+std::string QtToolkit::NoDisplayMessage(int argc, char** argv) {
   pendingChoice() = ChoosePlatform(argc, argv);
   return pendingChoice()->refusal;
 }
 
-std::string InitializeQtGuarded(TApplication& application, int& argc, char** argv) {
+std::string QtToolkit::InitializeGuarded(TApplication& application, int& argc, char** argv) {
   const PlatformChoice choice = pendingChoice() ? *pendingChoice() : ChoosePlatform(argc, argv);
   pendingChoice().reset();
   if (!choice.refusal.empty()) return choice.refusal;

@@ -26,6 +26,8 @@ class QtTimer : public TTimerPeer {
 
 }  // namespace
 
-std::unique_ptr<TTimerPeer> MakeQtTimer(std::function<void()> tick) { return std::make_unique<QtTimer>(std::move(tick)); }
+std::unique_ptr<TTimerPeer> QtToolkit::MakeTimer(std::function<void()> tick) {
+  return std::make_unique<QtTimer>(std::move(tick));
+}
 
 }  // namespace platform

@@ -1,5 +1,7 @@
-// The web binding of TButton: a native button, which clicks on a mouse
-// click, on Space and on Enter.
+// The web binding of TButton: a native button. Its click event (a mouse
+// click, Space as the browser takes it, a screen reader's activation) is
+// the button's Click; Enter is TButton's own key (TButton::KeyDown), which
+// the module takes before the browser could click.
 #include "platform/button.h"
 
 #include "platform/web/peer.h"

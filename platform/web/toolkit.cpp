@@ -23,6 +23,10 @@
 namespace platform {
 namespace {
 
+// The optional duties keep their bodies: a page always has its display and
+// starts unguarded; it reserves no headroom, as its memory is the browser's
+// and grows on demand (a mapping there is an allocation that is cleared,
+// work for nothing); Run returns at once, the page being the loop.
 class WebToolkit final : public TToolkit {
  public:
   std::unique_ptr<TControlPeer> MakePeer(TControl& control, TControlKind kind) override {
@@ -36,20 +40,17 @@ class WebToolkit final : public TToolkit {
   void ShowMenu(TPopupMenu& menu, int x, int y) override { ShowWebMenu(menu, x, y); }
   // A modal dialog on the page. It returns at once; the page keeps running
   // (ticks go on) while the dialog takes the input, and gives the focus back
-  // when it is closed.
+  // when it is closed. The dialog ends a held page step on the page itself:
+  // there is no pointer capture to release.
   bool ShowErrorBox(const TErrorBoxRequest& request, const TForm*) override {
     web::ShowBox(request.caption, request.text);
     return true;
   }
-  // The dialog ends a held page step on the page itself.
-  void ReleasePointerCapture() override {}
   TGlyphCoverage RenderText(const TGlyphFont& font, const std::string& text) override {
     return RenderWebText(font, text);
   }
   // The one of the browser's language.
   std::string SystemDecimalSeparator() override { return web::BrowserDecimalSeparator(); }
-  // A page always has its display.
-  std::string NoDisplayMessage(int, char**) override { return ""; }
   void Initialize(TApplication&, int&, char**) override {
     // The tab shows the application's icon, from its 32 x 32 image.
     if (const std::optional<std::string_view> icon = FindResource("MAINICON_32"); icon && icon->size() == 32 * 32 * 4)
@@ -61,20 +62,8 @@ class WebToolkit final : public TToolkit {
       return true;
     });
   }
-  std::string InitializeGuarded(TApplication& application, int& argc, char** argv) override {
-    application.Initialize(argc, argv);
-    return "";
-  }
-  // A page's memory is the browser's, and grows on demand; there a mapping
-  // is an allocation that is cleared, work for nothing.
-  std::size_t StartHeadroom() const override { return 0; }
-  void NamesChanged(const TApplication&) override {}
-  // The page dispatches the events from now on; the entry returns and the
-  // module stays.
-  void Run() override {}
   // Ending the program: the timers stop and the page says so.
   void Terminate() override { web::EndProgram(); }
-  void Shutdown() override {}
 };
 
 }  // namespace
