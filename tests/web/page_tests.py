@@ -99,6 +99,10 @@ class Page:
         wait_for(lambda: self.js("var w = document.getElementById('velmora-window');"
                                  "return (w && !w.hidden) || !!document.querySelector('dialog[open]');"),
                  20, 'the window')
+        # The message line is hidden from assistive technology for a moment
+        # after the window shows, until its opening text is told.
+        wait_for(lambda: self.js("return !document.querySelector('[role=status][aria-hidden]');"), 20,
+                 'the message line in view of assistive technology')
         # The window shows, then its first frame places it and gives the
         # first focus; a pupil never sees it before that frame, but a script
         # (WebKitWebDriver's, at times) can run in between.
