@@ -96,9 +96,18 @@ class Page:
     def open(self, url):
         self.url = url
         self.b.get(url)
-        wait_for(lambda: self.js("var w = document.getElementById('velmora-window');"
-                                 "return (w && !w.hidden) || !!document.querySelector('dialog[open]');"),
-                 20, 'the window')
+
+        def shown():
+            try:
+                return self.js("var w = document.getElementById('velmora-window');"
+                               "return (w && !w.hidden) || !!document.querySelector('dialog[open]');")
+            except WebDriverException as e:
+                # WebKitWebDriver (2.54) now and then fails a script while
+                # the page still loads; the next look succeeds.
+                if 'could not parse script result' in str(e).lower():
+                    return False
+                raise
+        wait_for(shown, 20, 'the window')
         # The message line is hidden from assistive technology for a moment
         # after the window shows, until its opening text is told.
         wait_for(lambda: self.js("return !document.querySelector('[role=status][aria-hidden]');"), 20,
