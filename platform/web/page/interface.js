@@ -132,7 +132,11 @@
         el.style.height = height + 'px';
         placeSoon();
       }
-      el.getContext('2d').putImageData(new ImageData(rgba, width, height), 0, 0, left, top, dirtyWidth, dirtyHeight);
+      // A canvas in memory, not on the graphics card: the picture is only
+      // ever pixels put in, and WebKitGTK (2.54) shows a card's canvas
+      // smoothed at 2 device pixels to the pixel, whatever its style says.
+      el.getContext('2d', {willReadFrequently: true})
+        .putImageData(new ImageData(rgba, width, height), 0, 0, left, top, dirtyWidth, dirtyHeight);
       if (resampled) showResampled(el);
       if (!el.velmoraShown) {
         el.velmoraShown = true;
