@@ -14,6 +14,8 @@
   // A message line: a screen reader reads a status bar by its name alone
   // (browse mode), so the line is named by its message, but only once the
   // message has been told: named while its text changes, it is told twice.
+  // The old name is blanked, not taken away: Chromium tells no name that
+  // goes, and Orca 48 would say the old message before the new one.
   function showStatus(el, text) {
     clearTimeout(el.velmoraNameLater);
     if (el.hasAttribute('aria-label')) el.setAttribute('aria-label', '\u00a0');
