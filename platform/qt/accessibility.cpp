@@ -722,14 +722,15 @@ void AnnounceFor(const TControl& control, const QString& text) {
   announceOn(widget, QStringLiteral("announcement-") + ToQString(control.Name()), text);
 }
 
-QString AccessibleNameOf(QWidget* widget) {
-  if (!QAccessible::isActive() || !widget) return {};
+void NotifyNameChanged(QWidget* widget) {
+  if (!QAccessible::isActive() || !widget) return;
   QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
-  return iface ? iface->text(QAccessible::Name) : QString();
-}
-
-void NotifyNameChangedSince(QWidget* widget, const QString& before) {
-  if (!QAccessible::isActive() || !widget || AccessibleNameOf(widget) == before) return;
+  if (!iface) return;
+  static const char* const told = "velmoraToldAccessibleName";
+  const QString name = iface->text(QAccessible::Name);
+  const QVariant before = widget->property(told);
+  if (before.isValid() && before.toString() == name) return;
+  widget->setProperty(told, name);
   QAccessibleEvent event(widget, QAccessible::NameChanged);
   QAccessible::updateAccessibility(&event);
 }

@@ -25,12 +25,13 @@ void RegisterAccessible(QWidget* widget, TControl* control);
 // Tell assistive technology that a text, or a value, that it reads changed.
 void NotifyTextChanged(QWidget* widget, const QString& before, const QString& after);
 void NotifyValueChanged(QWidget* widget);
-// The accessible name as a reader gets it now (empty while none listens), and
-// the name-changed event where it differs from BEFORE: a name made from
-// other state (the picture's tells where the ball is) changes without a
-// call that Qt would announce, and a reader that keeps names reads the old.
-QString AccessibleNameOf(QWidget* widget);
-void NotifyNameChangedSince(QWidget* widget, const QString& before);
+// The name-changed event where the accessible name differs from the one
+// last told for the widget: a name made from other state (the picture's
+// tells where the ball is) changes without a call that Qt would announce,
+// and a reader that keeps names (Orca 48) reads the old one. That state has
+// already changed when the peer hears of it, so the name before is the one
+// told last, kept on the widget, not one read then.
+void NotifyNameChanged(QWidget* widget);
 // Has a screen reader speak a status line's new text once, whatever has the
 // focus.
 void Announce(QWidget* widget, const QString& text);

@@ -91,9 +91,8 @@ void QtPeer::Show(TShown what) {
       break;
     }
     case TShown::AccessibleDescription: {
-      const QString name = AccessibleNameOf(widget_);
       widget_->setAccessibleDescription(ToQString(control_.AccessibleDescription()));
-      NotifyNameChangedSince(widget_, name);
+      NotifyNameChanged(widget_);
       break;
     }
     case TShown::Announcement: AnnounceFor(control_, ToQString(control_.Announcement())); break;

@@ -172,12 +172,19 @@ if not renamed or renamed[-1][2] != FINISHED:
 descriptions = [e for e in events if e[0] == "object:property-change:accessible-description" and e[1] == "image"]
 if len(descriptions) < 20:
     fail("the picture announced %d descriptions during 20 ticks" % len(descriptions))
+# Its name says where the ball is too: a reader that keeps names (Orca 48)
+# reviews the old place unless each new name is told.
+renamed_picture = [e[3] if isinstance(e[3], str) else e[2] for e in events
+                   if e[0] == "object:property-change:accessible-name" and e[1] == "image"]
+if len(renamed_picture) < 20 or renamed_picture[-1] != "斜面とボール、ボール: 0 cm":
+    fail("the picture told %d names during 20 ticks, the last %r" % (
+        len(renamed_picture), renamed_picture[-1:]))
 values = [e for e in events if e[0] in ("object:value-changed", "object:property-change:accessible-value")
           and e[1] == "spin button"]
 if len(values) < 20:
     fail("the spin button announced %d values during 20 ticks" % len(values))
-print("   status line: %d insertions, %d name changes; picture: %d descriptions; spin button: %d values" % (
-    len(inserted), len(renamed), len(descriptions), len(values)))
+print("   status line: %d insertions, %d name changes; picture: %d descriptions, %d names; spin button: %d values" % (
+    len(inserted), len(renamed), len(descriptions), len(renamed_picture), len(values)))
 for event in status_events[-4:]:
     print("   %s on the %s: %r" % (event[0], event[1], event[3] if isinstance(event[3], str) else event[2]))
 print("-- Qt's own texts in the session's language")

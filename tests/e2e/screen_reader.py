@@ -49,13 +49,17 @@ def orca_version():
 # AT-SPI 2.56's new role name, which its Japanese catalogue leaves in English,
 # says a spin button's role before its value and a slider's percentage after
 # it, and says "通知" (notification) before a message that the program
-# announces. Each role's entry is a format of the control's name and value.
+# announces. Its status bar command says a status bar's name, its role (in
+# English) and then its text, where Orca 43 says the name and role alone: a
+# message line is named by its message, so Orca 48 says the message twice.
+# Each role's entry is a format of the control's name and value.
 ORCA_WORDS = {
     43: {"button": "{name} プッシュボタン", "spin button": "{name} {value} スピンボタン",
-         "slider": "{name} スライダー {value}", "slider's value": "{value}", "announced": ()},
+         "slider": "{name} スライダー {value}", "slider's value": "{value}", "announced": (),
+         "status bar": ("{message} ステータスバー",)},
     48: {"button": "{name} button", "spin button": "{name} スピンボタン {value}",
          "slider": "{name} スライダー {value} {percent} percent", "slider's value": "{value} {percent} percent",
-         "announced": ("通知",)},
+         "announced": ("通知",), "status bar": ("{message} status bar", "{message}")},
 }
 ORCA = ORCA_WORDS[max([43] + [v for v in ORCA_WORDS if v <= orca_version()])]
 
@@ -281,8 +285,9 @@ def desktop(t):
     said = t.expect(lambda line: words(FINISHED) in line, what="the status bar command's message line")
     said += t.quiet(1.0)
     report("Orca+KP_Enter ×2", said)
-    if sum(words(FINISHED) in line for line in said) != 1:
-        fail("the status bar command read the message line as %r" % said)
+    wanted = [utterance(line.format(message=words(FINISHED))) for line in ORCA["status bar"]]
+    if [line for line in said if words(FINISHED) in line] != wanted:
+        fail("the status bar command read the message line as %r, not %r" % (said, wanted))
     # The window's menu from the keyboard, at the start button: its first
     # item highlighted, heard as a check item with its state; the window is
     # not announced anew, and Escape returns to the start button, heard so.

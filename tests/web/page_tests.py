@@ -96,9 +96,27 @@ class Page:
     def open(self, url):
         self.url = url
         self.b.get(url)
-        wait_for(lambda: self.js("var w = document.getElementById('velmora-window');"
-                                 "return (w && !w.hidden) || !!document.querySelector('dialog[open]');"),
-                 20, 'the window')
+
+        def shown():
+            try:
+                return self.js("var w = document.getElementById('velmora-window');"
+                               "return (w && !w.hidden) || !!document.querySelector('dialog[open]');")
+            except WebDriverException as e:
+                # WebKitWebDriver (2.54) now and then fails a script while
+                # the page still loads; the next look succeeds.
+                if 'could not parse script result' in str(e).lower():
+                    return False
+                raise
+        wait_for(shown, 20, 'the window')
+        # The message line is hidden from assistive technology for a moment
+        # after the window shows, until its opening text is told.
+        wait_for(lambda: self.js("return !document.querySelector('[role=status][aria-hidden]');"), 20,
+                 'the message line in view of assistive technology')
+        # The window shows, then its first frame places it and gives the
+        # first focus; a pupil never sees it before that frame, but a script
+        # (WebKitWebDriver's, at times) can run in between.
+        self.js("return new Promise(function (done) { requestAnimationFrame(function () {"
+                " requestAnimationFrame(function () { done(true); }); }); });")
         self.b.collect_errors()
 
     def close(self):
@@ -402,7 +420,9 @@ def test_error_box(args, page):
     check(open_boxes(page) == [['alertdialog', 'Velmora', '箱の下で.']], 'the second box: %s' % open_boxes(page))
     wait_for(lambda: page.message() == FINISHED, 6, 'the end of the run under the box')
     check(open_boxes(page) != [], 'the box stayed open')
-    seen = page.seen()
+    # The recorder reads the field on a timer of its own: the set time
+    # comes back in the same turn as the closing message.
+    seen = wait_for(lambda: page.seen()[-1] == '2' and page.seen(), 2, 'the set time back after the run')
     check(seen[-1] == '2' and '0.1' in seen and len(seen) == 21, 'the count-down under the box: %s' % seen)
 
 

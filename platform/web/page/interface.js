@@ -93,26 +93,14 @@
     announce: function (handle, text) {
       var el = elements[handle];
       if (!el || !clientEl) return;
-      var live = el.velmoraLive;
-      if (!live) {
-        live = el.velmoraLive = document.createElement('div');
-        live.className = 'announcement';
-        live.setAttribute('aria-live', 'polite');
-        live.setAttribute('aria-atomic', 'true');
-        ['position:absolute', 'left:0', 'top:0', 'width:1px', 'height:1px', 'overflow:hidden', 'white-space:nowrap',
-         'clip-path:inset(50%)', 'pointer-events:none'].forEach(function (rule) {
-          var colon = rule.indexOf(':');
-          live.style.setProperty(rule.slice(0, colon), rule.slice(colon + 1));
-        });
-        clientEl.appendChild(live);
-      }
+      var live = el.velmoraLive || (el.velmoraLive = takeLiveRegion());
       live.textContent = '';
       clearTimeout(live.velmoraSaid);
       // Emptied again once told, so that reading the page does not meet it
       // (an emptied live region says nothing).
       live.velmoraSaid = setTimeout(function () {
         live.textContent = text;
-        live.velmoraSaid = setTimeout(function () { live.textContent = ''; }, 5000);
+        live.velmoraSaid = setTimeout(function () { live.textContent = ''; keepSpareLiveRegion(); }, 5000);
       }, 1000);
     },
     setTabIndex: function (handle, index) {
@@ -144,7 +132,11 @@
         el.style.height = height + 'px';
         placeSoon();
       }
-      el.getContext('2d').putImageData(new ImageData(rgba, width, height), 0, 0, left, top, dirtyWidth, dirtyHeight);
+      // A canvas in memory, not on the graphics card: the picture is only
+      // ever pixels put in, and WebKitGTK (2.54) shows a card's canvas
+      // smoothed at 2 device pixels to the pixel, whatever its style says.
+      el.getContext('2d', {willReadFrequently: true})
+        .putImageData(new ImageData(rgba, width, height), 0, 0, left, top, dirtyWidth, dirtyHeight);
       if (resampled) showResampled(el);
       if (!el.velmoraShown) {
         el.velmoraShown = true;
@@ -169,6 +161,7 @@
       if (!windowEl) return;
       orderByPlace(clientEl);
       showDueTicks();
+      keepSpareLiveRegion();
       windowEl.hidden = false;
       placeSoon();
       tellOpeningMessages();
