@@ -477,16 +477,30 @@ class Firefox(Browser):
 
     def device_ratio(self, ratio):
         # The ratio of a headless Firefox is its preference, set from the
-        # browser's own (chrome) context; the viewport keeps its CSS size.
+        # browser's own (chrome) context; the window is then sized for a
+        # viewport of the same CSS size, as near as the screen allows.
         self.command('Marionette:SetContext', {'value': 'chrome'})
         try:
             self.command('WebDriver:ExecuteScript', {'script': "Services.prefs.setCharPref("
                                                      "'layout.css.devPixelsPerPx', arguments[0]);", 'args': [str(ratio)]})
         finally:
             self.command('Marionette:SetContext', {'value': 'content'})
-        time.sleep(0.3)
-        self.viewport(1280, 1024)
-        return True
+        # The page sees the new ratio, and its viewport the size asked for
+        # (or as near as the screen allows), only once Firefox has laid it
+        # out again; on a loaded machine a page opened before that places
+        # its window in the old viewport and moves it after.
+        end = time.monotonic() + 20
+        while self.js('return window.devicePixelRatio;') != ratio:
+            if time.monotonic() > end:
+                raise RuntimeError('Firefox did not take the device pixel ratio %s' % ratio)
+            time.sleep(0.1)
+        size = None
+        while True:
+            before, size = size, self.viewport(1280, 1024)
+            if size in ([1280, 1024], before):
+                return True
+            if time.monotonic() > end:
+                raise RuntimeError('the viewport did not settle at the device pixel ratio %s: %s' % (ratio, size))
 
     def engine_errors(self):
         self.log.flush()

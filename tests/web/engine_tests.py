@@ -26,7 +26,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 from browsers import FONT_SETS, font_config, open_browser, serve  # noqa: E402
-from page_tests import FINISHED, MENU_ITEM, PLACING, Failure, Reference, check, read_picture, wait_for  # noqa: E402
+from page_tests import (FINISHED, MENU_ITEM, PLACING, Failure, Reference, check, open_page, read_picture,  # noqa: E402
+                        wait_for)  # noqa: E402
 
 # The screens: 1:1 at 1280 x 1024; an iPad held upright; a 1366 x 768
 # Chromebook with its shelf and the browser's bars; a 1024 x 600 netbook.
@@ -41,10 +42,7 @@ class Page:
         self.b = browser
 
     def open(self, url):
-        self.b.get(url)
-        wait_for(lambda: self.b.js("var w = document.getElementById('velmora-window'); return !!w && !w.hidden;"),
-                 20, 'the window')
-        self.b.collect_errors()
+        open_page(self.b, url)
 
     def js(self, script, *args):
         return self.b.js(script, *args)

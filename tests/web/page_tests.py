@@ -81,6 +81,34 @@ def read_picture(js):
     return base64.b64decode(data[2])
 
 
+def open_page(browser, url):
+    """Opens the page and waits until a pupil could use it: the window shown
+    and placed, the message line in view of assistive technology."""
+    browser.get(url)
+
+    def shown():
+        try:
+            return browser.js("var w = document.getElementById('velmora-window');"
+                              "return (w && !w.hidden) || !!document.querySelector('dialog[open]');")
+        except WebDriverException as e:
+            # WebKitWebDriver (2.54) now and then fails a script while
+            # the page still loads; the next look succeeds.
+            if 'could not parse script result' in str(e).lower():
+                return False
+            raise
+    wait_for(shown, 20, 'the window')
+    # The message line is hidden from assistive technology for a moment
+    # after the window shows, until its opening text is told.
+    wait_for(lambda: browser.js("return !document.querySelector('[role=status][aria-hidden]');"), 20,
+             'the message line in view of assistive technology')
+    # The window shows, then its first frame places it and gives the
+    # first focus; a pupil never sees it before that frame, but a script
+    # (WebKitWebDriver's, at times) can run in between.
+    browser.js("return new Promise(function (done) { requestAnimationFrame(function () {"
+               " requestAnimationFrame(function () { done(true); }); }); });")
+    browser.collect_errors()
+
+
 class Page:
     """One browser with the page open."""
 
@@ -95,29 +123,7 @@ class Page:
 
     def open(self, url):
         self.url = url
-        self.b.get(url)
-
-        def shown():
-            try:
-                return self.js("var w = document.getElementById('velmora-window');"
-                               "return (w && !w.hidden) || !!document.querySelector('dialog[open]');")
-            except WebDriverException as e:
-                # WebKitWebDriver (2.54) now and then fails a script while
-                # the page still loads; the next look succeeds.
-                if 'could not parse script result' in str(e).lower():
-                    return False
-                raise
-        wait_for(shown, 20, 'the window')
-        # The message line is hidden from assistive technology for a moment
-        # after the window shows, until its opening text is told.
-        wait_for(lambda: self.js("return !document.querySelector('[role=status][aria-hidden]');"), 20,
-                 'the message line in view of assistive technology')
-        # The window shows, then its first frame places it and gives the
-        # first focus; a pupil never sees it before that frame, but a script
-        # (WebKitWebDriver's, at times) can run in between.
-        self.js("return new Promise(function (done) { requestAnimationFrame(function () {"
-                " requestAnimationFrame(function () { done(true); }); }); });")
-        self.b.collect_errors()
+        open_page(self.b, url)
 
     def close(self):
         self.b.close()
