@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QSlider>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 
 #include "experiment/state.h"
@@ -16,26 +15,13 @@ namespace {
 using experiment::State;
 using platform::TRect;
 using velmora_test::FormTest;
+using velmora_test::SliderPart;
 
 using Placement = FormTest;
 
 QSlider* slider(const ui::TForm1& form) { return static_cast<QSlider*>(platform::WidgetOf(form.TrackBar1)); }
 
-QRect thumb(QSlider* s) {
-  QStyleOptionSlider option;
-  option.initFrom(s);
-  option.orientation = s->orientation();
-  option.minimum = s->minimum();
-  option.maximum = s->maximum();
-  option.sliderPosition = s->sliderPosition();
-  option.sliderValue = s->value();
-  option.singleStep = s->singleStep();
-  option.pageStep = s->pageStep();
-  option.tickPosition = s->tickPosition();
-  option.tickInterval = s->tickInterval();
-  option.subControls = QStyle::SC_All;
-  return s->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, s);
-}
+QRect thumb(QSlider* s) { return SliderPart(s, QStyle::SC_SliderHandle); }
 
 struct KeyStep {
   Qt::Key key;

@@ -3,12 +3,30 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QSlider>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 namespace velmora_test {
+
+QRect SliderPart(QSlider* slider, QStyle::SubControl part) {
+  QStyleOptionSlider option;
+  option.initFrom(slider);
+  option.orientation = slider->orientation();
+  option.minimum = slider->minimum();
+  option.maximum = slider->maximum();
+  option.sliderPosition = slider->sliderPosition();
+  option.sliderValue = slider->value();
+  option.singleStep = slider->singleStep();
+  option.pageStep = slider->pageStep();
+  option.tickPosition = slider->tickPosition();
+  option.tickInterval = slider->tickInterval();
+  option.subControls = QStyle::SC_All;
+  return slider->style()->subControlRect(QStyle::CC_Slider, &option, part, slider);
+}
 
 void SettleBinding() {
   // Deferred deletions and posted events of this window end with it.

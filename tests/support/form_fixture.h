@@ -4,6 +4,8 @@
 // window and its widgets.
 
 #include <QPoint>
+#include <QRect>
+#include <QStyle>
 #include <Qt>
 #include <functional>
 
@@ -11,10 +13,15 @@
 #include "tests/support/lesson_fixture.h"
 
 class QMenu;
+class QSlider;
 class QWidget;
 class QWindow;
 
 namespace velmora_test {
+
+// Where a part of a slider (its groove, its thumb) lies in the slider, as
+// its style draws it.
+QRect SliderPart(QSlider* slider, QStyle::SubControl part);
 
 class FormTest : public LessonTest {
  protected:

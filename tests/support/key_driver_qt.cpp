@@ -7,12 +7,12 @@
 #include <QElapsedTimer>
 #include <QSlider>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 
 #include "platform/qt/handle.h"
+#include "tests/support/form_fixture.h"
 #include "tests/support/key_driver.h"
 
 namespace velmora_test {
@@ -70,22 +70,11 @@ class QtDriver : public KeyDriver {
   }
   void HoldTrack(int at, const std::function<bool()>& done) override {
     auto* slider = static_cast<QSlider*>(platform::WidgetOf(form_.TrackBar1));
-    QStyleOptionSlider option;
-    option.initFrom(slider);
-    option.orientation = Qt::Horizontal;
-    option.minimum = slider->minimum();
-    option.maximum = slider->maximum();
-    option.sliderPosition = slider->sliderPosition();
-    option.sliderValue = slider->value();
-    option.tickPosition = slider->tickPosition();
-    option.tickInterval = slider->tickInterval();
-    option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
-    QStyle* style = slider->style();
-    const QRect groove = style->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, slider);
-    const QRect handle = style->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+    const QRect groove = SliderPart(slider, QStyle::SC_SliderGroove);
+    const QRect handle = SliderPart(slider, QStyle::SC_SliderHandle);
     const int span = groove.width() - handle.width();
     const int x = groove.left() + handle.width() / 2 +
-                  QStyle::sliderPositionFromValue(option.minimum, option.maximum, at, span);
+                  QStyle::sliderPositionFromValue(slider->minimum(), slider->maximum(), at, span);
     const QPoint point(x, handle.center().y());
     QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, point);
     static_cast<void>(QTest::qWaitFor(done, 10000));
