@@ -12,11 +12,12 @@ THeldPress::~THeldPress() {
   if (current() == this) current() = nullptr;
 }
 
+bool THeldPress::Held() const { return current() == this; }
+
 void THeldPress::Begin(std::function<bool()> act, std::function<void()> ended) {
   EndAny();
   act_ = std::move(act);
   ended_ = std::move(ended);
-  held_ = true;
   current() = this;
   if (!timer_) timer_ = Toolkit().MakeTimer([this] { repeat(); });
   timer_->Start(kRepeatDelayMs);
@@ -25,16 +26,15 @@ void THeldPress::Begin(std::function<bool()> act, std::function<void()> ended) {
 }
 
 void THeldPress::repeat() {
-  if (!held_) return;
+  if (!Held()) return;
   timer_->Start(kRepeatPeriodMs);
   if (!act_()) End();
 }
 
 void THeldPress::End() {
   if (timer_) timer_->Stop();
-  if (current() == this) current() = nullptr;
-  if (!held_) return;
-  held_ = false;
+  if (!Held()) return;
+  current() = nullptr;
   if (ended_) ended_();
 }
 

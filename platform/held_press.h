@@ -29,7 +29,7 @@ class THeldPress {
   void Begin(std::function<bool()> act, std::function<void()> ended = {});
   // Lets go; nothing when nothing is held.
   void End();
-  bool Held() const { return held_; }
+  bool Held() const;
 
   // Ends the press that is held on any control.
   static void EndAny();
@@ -40,7 +40,6 @@ class THeldPress {
   std::function<bool()> act_;
   std::function<void()> ended_;
   std::unique_ptr<TTimerPeer> timer_;
-  bool held_ = false;
 };
 
 }  // namespace platform
